@@ -1,0 +1,166 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace vellumar {
+namespace {
+
+const CodePage* ChooseInitial();
+
+std::atomic<const CodePage*>& RunningSlot() {
+    static std::atomic<const CodePage*> slot{ChooseInitial()};
+    return slot;
+}
+
+bool LocaleIsTraditional(const char* value) {
+    if (value == nullptr) {
+        return false;
+    }
+    return std::strncmp(value, "zh_TW", 5) == 0 || std::strncmp(value, "zh_HK", 5) == 0 ||
+           std::strncmp(value, "zh_MO", 5) == 0;
+}
+
+const char* EffectiveLocale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return nullptr;
+}
+
+const CodePage* ChooseInitial() { return CodePage::ForNumber(CodePageFromEnvironment()); }
+
+using SkipLength = std::size_t (*)(const char* at, std::size_t left);
+
+// Runs iconv over the whole input; an unconvertible sequence is replaced and skipped.
+std::string Convert(const char* to, const char* from, std::string_view input,
+                    std::string_view replacement, SkipLength skipLength) {
+    std::string out;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return std::string(input);
+    }
+    out.reserve(input.size() * 2);
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        std::size_t rc = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            out.append(replacement);
+            std::size_t skip = errno == EINVAL ? inLeft : skipLength(in, inLeft);
+            in += skip;
+            inLeft -= skip;
+        }
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    iconv_close(cd);
+    return out;
+}
+
+std::size_t OneByte(const char*, std::size_t) { return 1; }
+
+// The length of the UTF-8 sequence at `at`, so one rejected character gives one replacement.
+std::size_t Utf8SequenceLength(const char* at, std::size_t left) {
+    auto lead = static_cast<unsigned char>(*at);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::size_t valid = 1;
+    while (valid < length && valid < left &&
+           (static_cast<unsigned char>(at[valid]) & 0xC0) == 0x80) {
+        ++valid;
+    }
+    return valid;
+}
+
+}  // namespace
+
+int CodePageFromEnvironment() {
+    if (const char* forced = std::getenv("VELLUMAR_CODEPAGE")) {
+        int number = std::atoi(forced);
+        if (CodePage::ForNumber(number) != nullptr) {
+            return number;
+        }
+    }
+    return LocaleIsTraditional(EffectiveLocale()) ? 950 : 936;
+}
+
+const CodePage& CodePage::Running() { return *RunningSlot().load(std::memory_order_acquire); }
+
+bool CodePage::SetRunning(int number) {
+    const CodePage* page = ForNumber(number);
+    if (page == nullptr) {
+        return false;
+    }
+    RunningSlot().store(page, std::memory_order_release);
+    return true;
+}
+
+const CodePage* CodePage::ForNumber(int number) {
+    static const CodePage gbk(936, "GBK", true);
+    static const CodePage big5(950, "BIG5", true);
+    static const CodePage western(1252, "CP1252", false);
+    switch (number) {
+        case 936:
+            return &gbk;
+        case 950:
+            return &big5;
+        case 1252:
+            return &western;
+        default:
+            return nullptr;
+    }
+}
+
+CharClass CodePage::ClassOf(std::string_view s, std::size_t index) const {
+    std::size_t pos = 0;
+    while (pos < index) {
+        pos += CharLength(s, pos);
+    }
+    if (pos > index) {
+        return CharClass::Trail;
+    }
+    return IsLeadByte(static_cast<unsigned char>(s[index])) ? CharClass::Lead : CharClass::Single;
+}
+
+std::size_t CodePage::CharLength(std::string_view s, std::size_t pos) const {
+    if (pos + 1 < s.size() && IsLeadByte(static_cast<unsigned char>(s[pos]))) {
+        return 2;
+    }
+    return 1;
+}
+
+bool CodePage::IsCharBoundary(std::string_view s, std::size_t pos) const {
+    if (pos == 0 || pos >= s.size()) {
+        return true;
+    }
+    return ClassOf(s, pos) != CharClass::Trail;
+}
+
+std::size_t CodePage::CountChars(std::string_view s) const {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < s.size(); pos += CharLength(s, pos)) {
+        ++count;
+    }
+    return count;
+}
+
+std::string CodePage::ToUtf8(std::string_view bytes) const {
+    return Convert("UTF-8", iconvName_, bytes, "\xEF\xBF\xBD", OneByte);
+}
+
+std::string CodePage::FromUtf8(std::string_view utf8) const {
+    return Convert(iconvName_, "UTF-8", utf8, "?", Utf8SequenceLength);
+}
+
+}  // namespace vellumar
