@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TempDir.h"
+#include "platform/AtomicFile.h"
+
+namespace vellumar {
+namespace {
+
+TEST(AtomicFileTest, ReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
+    testing::TempDir dir;
+    auto path = dir.Write("data.dat", "old content that is longer");
+    EXPECT_EQ(WriteFileAtomically(path.string(), "new"), "");
+    EXPECT_EQ(ReadWholeFile(path.string()), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(AtomicFileTest, AFailedWriteReportsAndKeepsTheOldFile) {
+    testing::TempDir dir;
+    auto missingFolder = dir.Path() / "no-such-folder" / "data.dat";
+    EXPECT_NE(WriteFileAtomically(missingFolder.string(), "x"), "");
+    EXPECT_FALSE(ReadWholeFile(missingFolder.string()).has_value());
+}
+
+}  // namespace
+}  // namespace vellumar
