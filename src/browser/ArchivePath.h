@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellumar {
+
+// Paths the file list deals in, as UTF-8 text:
+//   - the drive list, "Drives" in any letter case;
+//   - a folder on disk, kept with a trailing "/" once it is the current folder;
+//   - an archive path: archive file + "|" + folder inside the archive ("" or ending in "/")
+//     + member name, e.g. "/books/a.zip|sub/x.txt". Inside archives folders use "/" as well.
+// The delimiters are "/" and "|"; ASCII bytes never occur inside a UTF-8 sequence, so splitting
+// byte-wise is safe.
+
+/// The caption of the drive list pseudo-folder.
+inline constexpr std::string_view kDriveList = "Drives";
+
+enum class ArchiveKind { None, Zip, Rar };
+
+/// True for "Drives" in any letter case.
+bool IsDriveList(std::string_view path);
+/// True when the path contains "|", i.e. points into an archive.
+bool IsArchivePath(std::string_view path);
+/// The text up to and including the last "/" or "|"; empty when there is none.
+std::string ParentPart(std::string_view path);
+/// The text after the last "/" or "|".
+std::string NamePart(std::string_view path);
+/// For an archive path the folder inside the archive, with its trailing "/" ("sub/" for
+/// "a.zip|sub/x.txt"); empty at the archive's top level or for a path without "|".
+std::string InnerFolder(std::string_view path);
+/// The text before the first "|"; empty when there is none.
+std::string ArchivePart(std::string_view path);
+/// The text after the first "|"; empty when there is none.
+std::string InsideArchive(std::string_view path);
+/// Appends "/" unless the text already ends in "/" or "|".
+std::string WithTrailingSlash(std::string_view path);
+/// folder + "/" + name, the "/" only when the folder does not already end in "/" or "|".
+std::string JoinPath(std::string_view folder, std::string_view name);
+/// The extension of the name part from its last ".", dot included ("" when there is none).
+std::string ExtensionOf(std::string_view path);
+/// ASCII upper-casing; bytes of other characters are kept as they are.
+std::string UpperAscii(std::string_view text);
+/// Which archive an archive path points into, judged by the letter just before its first "|"
+/// ("p" or "P" for ZIP, "r" or "R" for RAR).
+ArchiveKind ArchiveKindOf(std::string_view path);
+
+}  // namespace vellumar
