@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vellumar {
+
+/// A text INI file kept in memory and written whole on every change.
+///
+/// The conventions follow the classic profile files: a new key goes to the end of its section, an
+/// existing key is replaced where it stands, a new section goes to the end of the file. Section
+/// names and keys compare without regard to the case of single-byte letters. Values are bytes of
+/// the running code page and read back trimmed and cut to `kMaxValueLength` characters.
+///
+/// Every write rewrites the file through a temporary file and a rename. Before it does, the file
+/// is read again when another process has changed it since, so instances sharing a file merge
+/// their writes key by key instead of overwriting each other's sections.
+class IniFile {
+public:
+    using Entry = std::pair<std::string, std::string>;
+
+    /// The most bytes of a value a read gives back.
+    static constexpr std::size_t kMaxValueLength = 2047;
+
+    /// Opens `path`; a missing or unreadable file is an empty one, created by the first write.
+    explicit IniFile(std::string path);
+
+    const std::string& Path() const { return path_; }
+
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view fallback) const;
+    /// Decimal, or hexadecimal with "$" or "0x"; anything else (or a missing key) is `fallback`.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t fallback) const;
+    /// Read as an integer; any non-zero integer is true.
+    bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
+
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+    /// Section names in file order, each once.
+    std::vector<std::string> SectionNames() const;
+    /// Keys of a section in file order, each once.
+    std::vector<std::string> SectionKeys(std::string_view section) const;
+    /// Key and value of every entry of a section in file order (values as ReadString gives them).
+    std::vector<Entry> SectionEntries(std::string_view section) const;
+
+    /// The write operations return false when the file could not be written; `LastError` then
+    /// says why. The change is kept in memory and reaches the file with the next write that works.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+    bool WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    /// Written as "1" or "0".
+    bool WriteBool(std::string_view section, std::string_view key, bool value);
+    /// Removes every section of that name with all its lines.
+    bool EraseSection(std::string_view section);
+    /// Removes the key from its section.
+    bool DeleteKey(std::string_view section, std::string_view key);
+
+    /// Holds writes in memory until the matching `EndBatch`, which writes the file once; for
+    /// callers that change many keys at a time. Batches nest.
+    void BeginBatch();
+    bool EndBatch();
+
+    const std::string& LastError() const { return lastError_; }
+
+    /// Parses an integer as the reads do: `fallback` when `text` is not a valid 32-bit integer.
+    static std::int32_t ParseInteger(std::string_view text, std::int32_t fallback);
+
+private:
+    void ReloadIfChanged() const;
+    void Load() const;
+    bool Flush();
+    std::string Serialise() const;
+
+    /// Index of the header line of the first section of that name, or npos.
+    std::size_t FindSection(std::string_view section) const;
+    /// One past the last line of the section whose header is at `header`.
+    std::size_t SectionEnd(std::size_t header) const;
+    /// Index of the key's line inside the section at `header`, or npos.
+    std::size_t FindKey(std::size_t header, std::string_view key) const;
+
+    std::string path_;
+    mutable std::vector<std::string> lines_;
+    mutable std::filesystem::file_time_type loadedTime_{};
+    mutable std::uintmax_t loadedSize_ = 0;
+    mutable bool loadedExisting_ = false;
+    int batchDepth_ = 0;
+    /// Changes in memory that have not reached the file; the file is not re-read while set.
+    bool pending_ = false;
+    std::string lastError_;
+};
+
+}  // namespace vellumar
