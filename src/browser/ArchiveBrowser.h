@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/TempRegister.h"
+
+namespace vellumar {
+
+class ZipReader;
+class TdRar;
+
+/// Which reader an archive path needs, by the letter before its first "|": "p" ZIP, "r" RAR.
+enum class ArchiveKind { None, Zip, Rar };
+
+/// One entry of an archive folder, ready for the file list. Names and paths are UTF-8: the stored
+/// bytes are taken as UTF-8 when they are valid UTF-8, else as the running code page.
+struct ArchiveItem {
+    std::string name;  ///< caption: the member's name or the sub-folder's name
+    std::string path;  ///< archive file + "|" + inner folder + name; folders end in "/"
+    bool isFolder = false;
+    std::int64_t size = 0;         ///< uncompressed bytes (0 for folders)
+    std::time_t modified = 0;      ///< last-write time as stored in the archive; 0 when unknown
+    std::uint32_t attributes = 0;  ///< kArchive* bits below
+};
+
+inline constexpr std::uint32_t kArchiveReadOnly = 0x01;
+inline constexpr std::uint32_t kArchiveHidden = 0x02;
+inline constexpr std::uint32_t kArchiveSystem = 0x04;
+inline constexpr std::uint32_t kArchiveFolder = 0x10;
+inline constexpr std::uint32_t kArchiveArchive = 0x20;
+
+/// The entries of one archive folder, sub-folders first in archive order, then members. `error`
+/// is set when the archive could not be read (a damaged or missing ZIP file); a RAR archive that
+/// cannot be read (or a missing RAR plug-in) gives no entries and no error.
+struct ArchiveListing {
+    std::vector<ArchiveItem> items;
+    std::string error;
+};
+
+/// The message shown when a member cannot be extracted.
+inline constexpr const char* kUncompressFailMessage =
+    "Uncompress fail! File bad or password error!";
+
+ArchiveKind ArchiveKindOf(std::string_view path);
+
+/// The archive part of an archive path (text before the first "|"), empty when there is none.
+std::string ArchiveFileOf(std::string_view path);
+
+/// Whether a member name passes the file list's mask: everything when the mask holds "*.*";
+/// otherwise the name needs an extension whose upper-cased form (with its dot) occurs in the
+/// upper-cased text mask + ";*.html".
+bool ArchiveMaskAccepts(std::string_view name, std::string_view mask);
+
+/// Shows ZIP and RAR archives as folders and extracts their members into the temporary archive
+/// folder, reusing an extracted copy while the register says it belongs to the same member.
+/// Runs on the UI thread; one operation at a time.
+class ArchiveBrowser {
+public:
+    /// `tempFolder` is created with its parents; "TmpFiles.dat" in it is read now and written by
+    /// the destructor. `pluginFolder` empty means the program's plug-in folders.
+    explicit ArchiveBrowser(std::string tempFolder = DefaultTempFolder(),
+                            std::string pluginFolder = {});
+    ~ArchiveBrowser();
+    ArchiveBrowser(const ArchiveBrowser&) = delete;
+    ArchiveBrowser& operator=(const ArchiveBrowser&) = delete;
+
+    /// `<user's temporary folder>/LsFile`.
+    static std::string DefaultTempFolder();
+
+    /// Reads an archive's directory before the file list enters it ("a.zip" without "|").
+    /// Returns an empty text on success, else the reason (a ZIP that cannot be read).
+    std::string Enter(const std::string& archiveFile);
+
+    /// The sub-folders and members directly inside `directory` ("a.zip|" or "a.zip|sub/"), the
+    /// ".." entry excluded. Sub-folders implied by deeper members are included, each once.
+    /// Members are filtered with ArchiveMaskAccepts(name, mask).
+    ArchiveListing ListFolder(const std::string& directory, std::string_view mask = "*.*");
+
+    /// Extracts the member at `memberPath` ("a.zip|sub/x.txt") into TempFolder(), unless the
+    /// register shows an existing copy of that very member and `force` is false. Returns the
+    /// copy's path on disk, or nullopt when nothing could be extracted (a RAR failure shows
+    /// kUncompressFailMessage and forgets the password).
+    std::optional<std::string> ExtractMember(const std::string& memberPath, bool force);
+
+    const std::string& TempFolder() const { return tempFolder_; }
+    TempRegister& Register() { return register_; }
+
+    /// The password remembered for encrypted members, asked for once and kept until forgotten.
+    const std::string& ArchivePassword() const { return password_; }
+    void SetArchivePassword(std::string password) { password_ = std::move(password); }
+    void ForgetPassword() { password_.clear(); }
+
+    /// How many members were really extracted (not reused) since creation.
+    int ExtractionCount() const { return extractions_; }
+
+    ZipReader& Zip() { return *zip_; }
+    TdRar& Rar() { return *rar_; }
+
+private:
+    bool EnsureZipRead(const std::string& archiveFile, std::string& error);
+    bool EnsureRarListed(const std::string& archiveFile);
+    std::optional<std::string> ExtractZipMember(const std::string& memberPath,
+                                                const std::string& inner, const std::string& name);
+    std::optional<std::string> ExtractRarMember(const std::string& memberPath,
+                                                const std::string& inner, const std::string& name);
+    std::string AnswerZipPassword(const std::string& tried);
+    std::string AnswerRarPassword(const std::string& storedName);
+
+    std::string tempFolder_;
+    TempRegister register_;
+    std::string password_;
+    std::string memberInWork_;  // name part of the member being extracted
+    int extractions_ = 0;
+    std::unique_ptr<ZipReader> zip_;
+    std::unique_ptr<TdRar> rar_;
+    std::string zipStamp_;  // size and time of the ZIP file read last, to notice a changed file
+};
+
+}  // namespace vellumar

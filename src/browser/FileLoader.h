@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vellumar {
+
+class ArchiveBrowser;
+class Converters;
+
+/// The type code ("TXT", "HTM", ...) of a file name, as the file-type table gives it; empty
+/// when the table has no row for the name's extension.
+using TypeCodeLookup = std::function<std::string(const std::string& fileName)>;
+
+/// Loads the text of a listed file: a disk file directly ("TXT") or through a converter plug-in,
+/// an archive member ("a.zip|sub/x.txt") by extracting it first.
+class FileLoader {
+public:
+    /// `converters` null means the process-wide Converters::Instance().
+    FileLoader(ArchiveBrowser& archives, TypeCodeLookup typeCodeOf,
+               Converters* converters = nullptr);
+
+    /// Fills LoadedText()/LoadedLength(). `limit` 0 reads everything, else at most about
+    /// `limit` bytes; `force` extracts an archive member again even when a copy is registered.
+    void LoadFile(const std::string& path, std::int64_t limit, bool force);
+
+    /// The bytes of the last load; LoadedLength() of them are valid when it is positive.
+    const std::string& LoadedText() const { return loadedText_; }
+    /// Bytes loaded; 0 when nothing was loaded, -1 when the converter plug-in for the file's
+    /// type is missing, -2 when the converter could not open the file.
+    std::int64_t LoadedLength() const { return loadedLength_; }
+
+private:
+    void LoadDiskFile(const std::string& path, std::int64_t limit);
+    void ReadPlainFile(const std::string& path, std::int64_t limit);
+
+    ArchiveBrowser& archives_;
+    TypeCodeLookup typeCodeOf_;
+    Converters* converters_;
+    std::string loadedText_;
+    std::int64_t loadedLength_ = 0;
+};
+
+}  // namespace vellumar

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vellumar {
+
+/// One ZIP entry. Names are UTF-8, decoded from the stored bytes (valid UTF-8, else the running
+/// code page); `rawName` keeps the stored bytes.
+struct ZipEntry {
+    std::string rawName;
+    std::string FileName;  ///< name after the last "/"; empty for a folder entry
+    std::string PathName;  ///< folder part with trailing "/" (empty at the top level)
+    std::time_t DateTime = 0;
+    std::int64_t UnCompressedSize = 0;
+    std::uint32_t ExternalAttributes = 0;  ///< DOS bits: 0x01 read-only, 0x02 hidden, 0x10 folder
+    bool encrypted = false;
+    bool selected = false;
+};
+
+/// The ZIP reading the file list needs: the directory of one archive, sorted by folder, and the
+/// extraction of selected entries into a folder. Encrypted entries ask OnBadPassword.
+class ZipReader {
+public:
+    /// The entry's password was missing or wrong; `password` holds the one tried and may be
+    /// changed. The entry is tried again when the password handed back differs, else skipped.
+    std::function<void(const ZipEntry& entry, std::string& password)> OnBadPassword;
+
+    void SetZipName(std::string name);
+    const std::string& ZipName() const { return zipName_; }
+
+    /// Reads the directory of ZipName(). Returns an empty text, or why it could not be read
+    /// (then the entry list is empty).
+    std::string ReadZip();
+
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const ZipEntry& Entry(int index) const { return entries_.at(static_cast<std::size_t>(index)); }
+    void Select(int index, bool selected = true);
+    void ClearSelection();
+
+    /// The folder entries are extracted into; folders are re-created, files overwritten.
+    void SetDestDir(std::string folder) { destDir_ = std::move(folder); }
+    const std::string& DestDir() const { return destDir_; }
+
+    /// Extracts the selected entries and returns how many files were written. Entries whose
+    /// names are absolute or contain ".." are refused; a failed entry leaves no file behind.
+    int UnZipSelected();
+
+private:
+    bool ExtractOne(const ZipEntry& entry);
+    int TryExtract(const ZipEntry& entry, const std::string& password, std::string& error);
+
+    std::string zipName_;
+    std::string destDir_;
+    std::vector<ZipEntry> entries_;
+};
+
+/// Decodes stored name bytes: kept when they are valid UTF-8, else read in the running code page.
+std::string DecodeStoredName(const std::string& raw);
+/// A stored name that is safe to extract below a folder: relative, no "." or ".." components.
+bool IsSafeMemberName(const std::string& name);
+
+}  // namespace vellumar
