@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellumar {
+
+/// Splits `text` into lines at CR LF, CR or LF; a break at the very end adds no empty line.
+std::vector<std::string> SplitTextLines(std::string_view text);
+
+/// The book's source lines: byte strings without line breaks, in the running code page.
+///
+/// The UI thread, the division thread and the text preparation thread all touch this list, so
+/// every read and change is serialised by one mutex. The notifying changes call the "changing"
+/// hook before and the "changed" hook after the change, on the calling thread and outside the
+/// lock; the silent variants call neither (used while a book is loaded in chunks).
+class BookLines {
+public:
+    using Hook = std::function<void()>;
+    using Reader = std::function<void(std::span<const std::string> lines)>;
+
+    /// Attaches the owner's hooks; either may be empty.
+    void SetChangeHooks(Hook changing, Hook changed);
+
+    std::size_t Size() const;
+    bool Empty() const;
+    /// A copy of line `index`, or an empty string when there is no such line.
+    std::string Line(std::size_t index) const;
+    /// Bytes of the book text: every line plus two for its CR LF.
+    std::int64_t TextSize() const;
+    /// The book text: every line followed by CR LF.
+    std::string Text() const;
+
+    void Append(std::string line);
+    void Append(std::vector<std::string> lines);
+    void Assign(std::vector<std::string> lines);
+    /// Replaces every line by `text` split as `SplitTextLines` does.
+    void SetText(std::string_view text);
+    void Clear();
+
+    void AppendSilently(std::string line);
+    void AppendSilently(std::vector<std::string> lines);
+    void AssignSilently(std::vector<std::string> lines);
+    void ClearSilently();
+
+    /// Calls `reader` with every line under one lock. The reader must not call back into this
+    /// list (the lock is not recursive) and must not keep the span.
+    void Read(const Reader& reader) const;
+    /// Like `Read` for the lines [first, first + count), clipped to the list.
+    void ReadRange(std::size_t first, std::size_t count, const Reader& reader) const;
+
+private:
+    void Notify(const Hook& hook) const;
+    void AppendLocked(std::string line);
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+    std::int64_t textSize_ = 0;
+    Hook changing_;
+    Hook changed_;
+};
+
+}  // namespace vellumar

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "book/BookLines.h"
+#include "book/BookOwner.h"
+#include "book/TextAttr.h"
+#include "platform/UiDispatcher.h"
+
+namespace vellumar {
+
+class PageTable;
+class TDivThread;
+
+/// How `GotoPage` reads its index.
+enum class PageMove {
+    Absolute,  ///< the index is the screen
+    Relative,  ///< the index is added to the current screen
+    FromEnd,   ///< the index is counted back from the last screen
+};
+
+/// One display line taken by the wrap rule.
+struct WrapResult {
+    /// Bytes of the display line (at least one character of a non-empty rest).
+    std::int64_t length = 0;
+    /// The display line takes the rest of its source line.
+    bool paragraphEnd = false;
+};
+
+/// The text of an open book and everything derived from it that does not depend on drawing:
+/// book offsets, width tables, the wrap rule, the page table, the visible screen's display
+/// lines, the word count, the find state and the mark-pen entries.
+///
+/// Book offsets are 1-based byte indexes into the book text (every source line followed by
+/// CR LF). Everything runs on the UI thread except the page division, which runs in a
+/// `TDivThread` when `Threaded` is set; the fields it shares are atomics.
+class TBookText {
+public:
+    TBookText(IBookOwner& owner, IUiDispatcher& dispatcher);
+    /// Stops a running division first; a division-end notice still queued is then dropped.
+    ~TBookText();
+    TBookText(const TBookText&) = delete;
+    TBookText& operator=(const TBookText&) = delete;
+
+    /// Attaches the owner's line list (not owned).
+    void SetSourceLines(BookLines* lines);
+    BookLines* SourceLines() const { return sourceLines_; }
+
+    const std::array<int, 256>& CharWidths() const { return charWidths_; }
+    int WideCharWidth() const { return wideCharWidth_; }
+    /// Sets the width tables of the body font; when they change, a divided book is divided
+    /// again so the page table matches the new widths.
+    void SetWidths(const std::array<int, 256>& charWidths, int wideCharWidth);
+
+    int WrapWidth() const { return wrapWidth_; }
+    /// Display lines on the whole screen (both pages together in two-page view).
+    int ScreenLines() const { return screenLines_; }
+    /// Book offset of the first byte of screen `page` (1-based); entry `PageCount` + 1 is the
+    /// end offset once the division has ended. 0 for an entry not known.
+    std::int64_t PageStarts(std::int64_t page) const;
+    /// Screens in the page table; grows while a threaded division runs.
+    std::int64_t PageCount() const { return pageCount_.load(std::memory_order_acquire); }
+    /// 1-based index of the visible screen.
+    std::int64_t CurPage() const { return curPage_; }
+    /// The reading position: the offset the next layout shows.
+    std::int64_t StartOffset() const { return startOffset_; }
+
+    /// Book offset of the last find hit; -1 when there is none.
+    std::int64_t FoundOffset() const { return foundOffset_; }
+    /// Byte length of the last find pattern.
+    std::int64_t FoundLength() const { return foundLength_; }
+    /// The last find hit lies on the visible screen, at `FoundLine` / `FoundChar`.
+    bool FoundOnPage() const { return foundOnPage_; }
+    /// 0-based display line of the hit.
+    int FoundLine() const { return foundLine_; }
+    /// 0-based byte position of the hit in its display line.
+    std::int64_t FoundChar() const { return foundChar_; }
+
+    bool Dividing() const { return dividing_.load(std::memory_order_acquire); }
+    bool AbortDivision() const { return abortDivision_.load(std::memory_order_acquire); }
+    /// Divide in a background thread (large books) or inline (small books, the preview).
+    bool Threaded() const { return threaded_; }
+    void SetThreaded(bool threaded) { threaded_ = threaded; }
+
+    /// The wrapped lines of the visible screen; joined they are exactly the screen's bytes.
+    const std::vector<std::string>& DisplayLines() const { return displayLines_; }
+    /// One kind per display line for speed reading: 0 paragraph edge, 2 even, 1 odd.
+    const std::vector<int>& LineKinds() const { return lineKinds_; }
+    /// The book's mark-pen entries, "key=colour?length?tag"; filled and saved by the host.
+    std::vector<std::string>& MarkEntries() { return markEntries_; }
+    const std::vector<std::string>& MarkEntries() const { return markEntries_; }
+    /// Marks that touch the visible screen.
+    const std::vector<TextAttr>& MarkSpans() const { return markSpans_; }
+    /// Characters in the book, not counting spaces; a threaded reset counts them while dividing.
+    std::int64_t WordCount() const { return wordCount_.load(std::memory_order_acquire); }
+
+    /// Width of `bytes` by the tables: single bytes by `CharWidths`, lead bytes
+    /// `WideCharWidth`, trail bytes nothing.
+    std::int64_t Measure(std::string_view bytes) const;
+    /// The display line that starts at 1-based `start` of `line`.
+    WrapResult WrapLine(std::string_view line, std::int64_t start) const;
+    void CountWords();
+    /// Searches `pattern` after the last hit, or from the visible screen when `fromScreen`;
+    /// on a hit shows its screen and returns true.
+    bool Find(std::string_view pattern, bool fromScreen);
+    /// Replaces the visible screen's bytes by `text` and resets.
+    void ReplacePageText(std::string_view text);
+    /// Writes the book text to `path` (whole, through a temporary file); returns an empty
+    /// string on success, else what went wrong.
+    [[nodiscard]] std::string SaveToFile(const std::string& path) const;
+    /// Appends a mark entry for the owner's selection.
+    void AddMark(int colour, std::string_view tag);
+    /// Deletes the mark entries that overlap the owner's selection, and malformed ones.
+    void DeleteMarks();
+    /// Takes effect at the next layout.
+    void SetStartOffset(std::int64_t offset);
+
+    /// Column width in pixels and display lines per screen; a change re-divides the book.
+    void SetGeometry(int width, int lines);
+    /// Forgets the find hit and the page table, counts words, divides and lays out again.
+    void Reset();
+    void StartDivision();
+    void StopDivision();
+    /// The screen that holds `offset`, waiting (bounded) while the division has not reached it.
+    std::int64_t PageOfOffset(std::int64_t offset) const;
+    /// Moves to a screen; returns 0 when refused, else `index`.
+    std::int64_t GotoPage(std::int64_t index, bool repaint, PageMove mode);
+    void GotoOffset(std::int64_t offset);
+    /// Wraps the screen at `StartOffset` into display lines, kinds, find hit and mark spans.
+    void LayoutPage();
+
+private:
+    IBookOwner& owner_;
+    IUiDispatcher& dispatcher_;
+    BookLines* sourceLines_ = nullptr;
+
+    std::array<int, 256> charWidths_{};
+    int wideCharWidth_ = 0;
+    int wrapWidth_ = 0;
+    int screenLines_ = 0;
+
+    std::unique_ptr<PageTable> pageStarts_;
+    std::atomic<std::int64_t> pageCount_{0};
+    std::int64_t curPage_ = 1;
+    std::int64_t startOffset_ = 1;
+
+    std::int64_t foundOffset_ = -1;
+    std::int64_t foundLength_ = 0;
+    bool foundOnPage_ = false;
+    int foundLine_ = 0;
+    std::int64_t foundChar_ = 0;
+
+    std::atomic<bool> dividing_{false};
+    std::atomic<bool> abortDivision_{false};
+    bool threaded_ = false;
+    std::unique_ptr<TDivThread> divThread_;
+    /// Queued division-end notices hold a weak reference and do nothing once it is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+    std::vector<std::string> displayLines_;
+    std::vector<int> lineKinds_;
+    std::vector<std::string> markEntries_;
+    std::vector<TextAttr> markSpans_;
+    std::atomic<std::int64_t> wordCount_{0};
+    /// A reset asked for the words to be counted by the next full threaded division.
+    std::atomic<bool> wordsPending_{false};
+};
+
+}  // namespace vellumar
