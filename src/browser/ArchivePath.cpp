@@ -80,19 +80,4 @@ std::string UpperAscii(std::string_view text) {
     return result;
 }
 
-ArchiveKind ArchiveKindOf(std::string_view path) {
-    const auto bar = path.find('|');
-    if (bar == std::string_view::npos || bar == 0) {
-        return ArchiveKind::None;
-    }
-    switch (UpperChar(path[bar - 1])) {
-        case 'P':
-            return ArchiveKind::Zip;
-        case 'R':
-            return ArchiveKind::Rar;
-        default:
-            return ArchiveKind::None;
-    }
-}
-
 }  // namespace vellumar

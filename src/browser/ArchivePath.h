@@ -11,12 +11,11 @@ namespace vellumar {
 //   - an archive path: archive file + "|" + folder inside the archive ("" or ending in "/")
 //     + member name, e.g. "/books/a.zip|sub/x.txt". Inside archives folders use "/" as well.
 // The delimiters are "/" and "|"; ASCII bytes never occur inside a UTF-8 sequence, so splitting
-// byte-wise is safe.
+// byte-wise is safe. Which reader an archive path needs is told by ArchiveKindOf
+// (ArchiveBrowser.h).
 
 /// The caption of the drive list pseudo-folder.
 inline constexpr std::string_view kDriveList = "Drives";
-
-enum class ArchiveKind { None, Zip, Rar };
 
 /// True for "Drives" in any letter case.
 bool IsDriveList(std::string_view path);
@@ -41,8 +40,5 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 std::string ExtensionOf(std::string_view path);
 /// ASCII upper-casing; bytes of other characters are kept as they are.
 std::string UpperAscii(std::string_view text);
-/// Which archive an archive path points into, judged by the letter just before its first "|"
-/// ("p" or "P" for ZIP, "r" or "R" for RAR).
-ArchiveKind ArchiveKindOf(std::string_view path);
 
 }  // namespace vellumar

@@ -41,14 +41,10 @@ TEST(ArchivePathTest, TrailingSlashAndJoinRespectArchiveBar) {
     EXPECT_EQ(JoinPath("/b/a.zip|", "x.txt"), "/b/a.zip|x.txt");
 }
 
-TEST(ArchivePathTest, RecognisesDriveListAndArchiveKinds) {
+TEST(ArchivePathTest, RecognisesDriveListAndExtensions) {
     EXPECT_TRUE(IsDriveList("Drives"));
     EXPECT_TRUE(IsDriveList("dRIVES"));
     EXPECT_FALSE(IsDriveList("/Drives/"));
-    EXPECT_EQ(ArchiveKindOf("/b/a.ZIP|sub/"), ArchiveKind::Zip);
-    EXPECT_EQ(ArchiveKindOf("/b/a.rar|"), ArchiveKind::Rar);
-    EXPECT_EQ(ArchiveKindOf("/b/a.7z|"), ArchiveKind::None);
-    EXPECT_EQ(ArchiveKindOf("/b/a.zip"), ArchiveKind::None);
     EXPECT_EQ(ExtensionOf("/b.d/readme"), "");
     EXPECT_EQ(ExtensionOf("/b/a.tar.GZ"), ".GZ");
     EXPECT_EQ(InsideArchive("/b/a.zip|sub/x"), "sub/x");
