@@ -1,0 +1,122 @@
+#include "book/Smoothing.h"
+
+#include <cstdlib>
+
+namespace vellumar {
+namespace {
+
+constexpr int kGlyphOrigin = 5;       // where the big glyph is drawn in the scratch bitmap
+constexpr std::uint8_t kInked = 128;  // scratch pixels darker than this count as ink
+
+// The cache key: everything of a font that changes a glyph's shape, not its colour.
+std::string FontKey(const FontSpec& font) {
+    return font.family + '\x1f' + std::to_string(font.height) + (font.bold ? "b" : "") +
+           (font.italic ? "i" : "") + (font.fixedPitch ? "f" : "");
+}
+
+std::uint16_t CharCode(std::string_view character) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(character[i]); };
+    return character.size() >= 2 ? static_cast<std::uint16_t>(byte(0) << 8 | byte(1)) : byte(0);
+}
+
+}  // namespace
+
+Smoothing::Smoothing(const ICanvas& prototype)
+    : glyph_(prototype.CreateCompatible(1, 1, PixelFormat::Gray8)) {}
+
+void Smoothing::SetFont(const FontSpec& font) {
+    if (table_ != nullptr && font == font_) {
+        return;
+    }
+    font_ = font;
+    bigFont_ = font.WithSize(font.Size() * 3);
+    bigFont_.color = 0;
+    glyphSide_ = 2 * std::abs(bigFont_.Size()) + 9;
+    table_ = &tables_[FontKey(font)];
+}
+
+void Smoothing::SetColors(Color background, Color text) {
+    ramp_ = Ramp::Between(background, text);
+}
+
+std::size_t Smoothing::CachedGlyphs() const {
+    std::size_t count = 0;
+    for (const auto& [key, table] : tables_) {
+        count += table.size();
+    }
+    return count;
+}
+
+const Smoothing::Coverage& Smoothing::CoverageOf(ICanvas& picture, std::string_view character) {
+    if (table_ == nullptr) {
+        SetFont(picture.Font());
+    }
+    std::uint16_t code = CharCode(character);
+    auto found = table_->find(code);
+    if (found != table_->end()) {
+        return found->second;
+    }
+    return table_->emplace(code, Compute(picture, character)).first->second;
+}
+
+Smoothing::Coverage Smoothing::Compute(ICanvas& picture, std::string_view character) {
+    Coverage coverage;
+    Extent extent = picture.TextExtent(character);
+    coverage.cx = std::max(extent.cx, 0);
+    coverage.cy = std::max(extent.cy, 0);
+    coverage.counts.assign(static_cast<std::size_t>(coverage.cx) * coverage.cy, 0);
+
+    int side = glyphSide_;
+    if (glyph_->Width() != side || glyph_->Height() != side) {
+        glyph_->SetSize(side, side);
+    }
+    glyph_->SetFont(bigFont_);
+    glyph_->FillRect(0, 0, side, side, 0xFFFFFF);
+    glyph_->TextOut(kGlyphOrigin, kGlyphOrigin, character, 0x000000, 0xFFFFFF);
+
+    // Output pixel (m, n), counted from one pixel left of and above the cell, samples the glyph
+    // rows and columns 3m + 2 .. 3m + 4 of the scratch bitmap. Samples outside it are paper.
+    for (int n = 0; n < coverage.cy; ++n) {
+        std::uint8_t* counts = coverage.counts.data() + static_cast<std::size_t>(n) * coverage.cx;
+        for (int row = 3 * n + 2; row < 3 * n + 5 && row < side; ++row) {
+            const std::uint8_t* pixels = glyph_->ScanLine(row);
+            for (int m = 0; m < coverage.cx; ++m) {
+                int column = 3 * m + 2;
+                for (int c = column; c < column + 3 && c < side; ++c) {
+                    counts[m] += pixels[c] < kInked ? 1 : 0;
+                }
+            }
+        }
+    }
+    return coverage;
+}
+
+void Smoothing::DrawChar(ICanvas& picture, int x, int y, std::string_view character) {
+    if (picture.Format() != PixelFormat::Rgb24 || character.empty()) {
+        return;
+    }
+    const Coverage& coverage = CoverageOf(picture, character);
+    int width = picture.Width();
+    int height = picture.Height();
+    int left = x - 1;
+    int top = y - 1;
+    int firstM = std::max(0, -left);
+    int lastM = std::min(coverage.cx, width - left);
+    for (int n = 0; n < coverage.cy; ++n) {
+        int py = top + n;
+        if (py < 0 || py >= height || firstM >= lastM) {
+            continue;
+        }
+        std::uint8_t* out = picture.ScanLine(py) + 3 * (left + firstM);
+        const std::uint8_t* counts =
+            coverage.counts.data() + static_cast<std::size_t>(n) * coverage.cx;
+        for (int m = firstM; m < lastM; ++m) {
+            std::uint8_t k = counts[m];
+            *out++ = ramp_.red[k];
+            *out++ = ramp_.green[k];
+            *out++ = ramp_.blue[k];
+        }
+    }
+}
+
+}  // namespace vellumar
