@@ -104,7 +104,8 @@ public:
 
 private:
     bool EnsureZipRead(const std::string& archiveFile, std::string& error);
-    bool EnsureRarListed(const std::string& archiveFile);
+    void EnsureRarListed(const std::string& archiveFile);
+    void FailExtraction();
     std::optional<std::string> ExtractZipMember(const std::string& memberPath,
                                                 const std::string& inner, const std::string& name);
     std::optional<std::string> ExtractRarMember(const std::string& memberPath,
@@ -119,7 +120,10 @@ private:
     int extractions_ = 0;
     std::unique_ptr<ZipReader> zip_;
     std::unique_ptr<TdRar> rar_;
-    std::string zipStamp_;  // size and time of the ZIP file read last, to notice a changed file
+    // Size and time of the archive files read last, to notice an archive changed on disk.
+    std::string zipStamp_;
+    std::string zipError_;
+    std::string rarStamp_;
 };
 
 }  // namespace vellumar

@@ -83,7 +83,8 @@ private:
     struct Library;
     enum class Mode { List, Extract };
     int Run(Mode mode);
-    int LoopEntries(Mode mode, void* handle);
+    int LoopEntries(Mode mode);
+    void AskPassword(const TRARHeaderData& header);
     bool WantsEntry(const std::string& storedName) const;
     const TRARHeaderData& Checked(int index) const;
 

@@ -19,6 +19,7 @@ struct ZipEntry {
     std::uint32_t ExternalAttributes = 0;  ///< DOS bits: 0x01 read-only, 0x02 hidden, 0x10 folder
     bool encrypted = false;
     bool selected = false;
+    int archiveIndex = 0;  ///< position in the archive's own order
 };
 
 /// The ZIP reading the file list needs: the directory of one archive, sorted by folder, and the
@@ -50,12 +51,14 @@ public:
     int UnZipSelected();
 
 private:
+    enum class ExtractResult { Written, BadPassword, Failed };
     bool ExtractOne(const ZipEntry& entry);
-    int TryExtract(const ZipEntry& entry, const std::string& password, std::string& error);
+    ExtractResult TryExtract(const ZipEntry& entry, const std::string& password);
 
     std::string zipName_;
     std::string destDir_;
     std::vector<ZipEntry> entries_;
+    std::string password_;  // the last password that opened an entry
 };
 
 /// Decodes stored name bytes: kept when they are valid UTF-8, else read in the running code page.
