@@ -1,0 +1,117 @@
+#include "book/ReadingPositions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "platform/AtomicFile.h"
+
+namespace vellumar {
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// Paths are the file system's bytes (UTF-8), where no byte of a multi-byte character is an
+/// ASCII letter, so folding ASCII letters alone is safe.
+bool SamePath(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+std::optional<std::int64_t> ParseOffset(std::string_view text) {
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+/// "path=offset"; the path may itself hold "=", the offset never does.
+std::optional<ReadingPositions::Entry> ParseLine(std::string_view line) {
+    std::size_t equals = line.rfind('=');
+    if (equals == std::string_view::npos || equals == 0) {
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> offset = ParseOffset(line.substr(equals + 1));
+    if (!offset) {
+        return std::nullopt;
+    }
+    return ReadingPositions::Entry{std::string(line.substr(0, equals)), *offset};
+}
+
+}  // namespace
+
+ReadingPositions ReadingPositions::Load(const std::string& file) {
+    ReadingPositions list;
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) {
+        return list;
+    }
+    std::string_view rest(*bytes);
+    while (!rest.empty() && list.entries_.size() < kMaxBooks) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        std::optional<Entry> entry = ParseLine(line);
+        if (entry && list.Find(entry->path) == list.entries_.end()) {
+            list.entries_.push_back(std::move(*entry));
+        }
+    }
+    return list;
+}
+
+std::string ReadingPositions::Save(const std::string& file) const {
+    std::string bytes;
+    for (const Entry& entry : entries_) {
+        bytes += entry.path;
+        bytes += '=';
+        bytes += std::to_string(entry.offset);
+        bytes += '\n';
+    }
+    return WriteFileAtomically(file, bytes);
+}
+
+std::int64_t ReadingPositions::OffsetOf(std::string_view bookPath) const {
+    auto found = Find(bookPath);
+    return found == entries_.end() ? 1 : found->offset;
+}
+
+bool ReadingPositions::Remember(std::string_view bookPath, std::int64_t offset) {
+    if (bookPath.empty() || bookPath.find_first_of("\r\n") != std::string_view::npos) {
+        return false;
+    }
+    auto found = Find(bookPath);
+    if (offset <= 1) {
+        if (found != entries_.end()) {
+            entries_.erase(found);
+        }
+        return true;
+    }
+    if (found != entries_.end()) {
+        found->offset = offset;
+        return true;
+    }
+    entries_.insert(entries_.begin(), Entry{std::string(bookPath), offset});
+    if (entries_.size() > kMaxBooks) {
+        entries_.resize(kMaxBooks);
+    }
+    return true;
+}
+
+std::vector<ReadingPositions::Entry>::iterator ReadingPositions::Find(std::string_view bookPath) {
+    return std::ranges::find_if(entries_,
+                                [&](const Entry& entry) { return SamePath(entry.path, bookPath); });
+}
+
+std::vector<ReadingPositions::Entry>::const_iterator ReadingPositions::Find(
+    std::string_view bookPath) const {
+    return std::ranges::find_if(entries_,
+                                [&](const Entry& entry) { return SamePath(entry.path, bookPath); });
+}
+
+}  // namespace vellumar

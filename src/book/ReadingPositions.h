@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellumar {
+
+/// Where the reader left each of the last books: the list kept in "bookmarks.dat".
+///
+/// One line per book, "path=offset", the offset being the book offset of the first byte of the
+/// screen last seen. A book left at its start has no line; a new book goes to the top and the
+/// list keeps at most 30 lines; a book already listed keeps its place when its offset changes.
+/// Paths match without regard to the case of ASCII letters. Lines that do not parse are dropped
+/// on reading.
+class ReadingPositions {
+public:
+    static constexpr std::size_t kMaxBooks = 30;
+
+    struct Entry {
+        std::string path;
+        std::int64_t offset = 1;
+    };
+
+    /// Reads the list; a missing or unreadable file gives an empty list.
+    static ReadingPositions Load(const std::string& file);
+    /// Writes the list whole through a temporary file; returns an empty string on success, else
+    /// why it failed.
+    std::string Save(const std::string& file) const;
+
+    /// The offset to open the book at: its stored offset, or 1 when it has none.
+    std::int64_t OffsetOf(std::string_view bookPath) const;
+    /// Records where the reader left a book; an offset of 1 or less removes its line. Returns
+    /// false for a path that cannot be stored (empty, or holding a line break).
+    bool Remember(std::string_view bookPath, std::int64_t offset);
+
+    /// The lines, most recently added book first.
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    std::vector<Entry>::iterator Find(std::string_view bookPath);
+    std::vector<Entry>::const_iterator Find(std::string_view bookPath) const;
+
+    std::vector<Entry> entries_;
+};
+
+}  // namespace vellumar
