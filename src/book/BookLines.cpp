@@ -25,7 +25,7 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
 
 namespace {
 
-std::int64_t TextSizeOf(const std::vector<std::string>& lines) {
+std::int64_t TextSizeOf(std::span<const std::string> lines) {
     std::int64_t size = 0;
     for (const std::string& line : lines) {
         size += static_cast<std::int64_t>(line.size()) + 2;
@@ -91,6 +91,23 @@ void BookLines::Assign(std::vector<std::string> lines) {
 
 void BookLines::SetText(std::string_view text) {
     Assign(SplitTextLines(text));
+}
+
+void BookLines::Replace(std::size_t first, std::size_t count, std::vector<std::string> lines) {
+    Notify(changing_);
+    {
+        std::lock_guard lock(mutex_);
+        std::size_t begin = std::min(first, lines_.size());
+        std::size_t end = begin + std::min(count, lines_.size() - begin);
+        auto from = lines_.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto to = lines_.begin() + static_cast<std::ptrdiff_t>(end);
+        textSize_ -= TextSizeOf(std::span<const std::string>(lines_).subspan(begin, end - begin));
+        textSize_ += TextSizeOf(lines);
+        lines_.erase(from, to);
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(begin),
+                      std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    }
+    Notify(changed_);
 }
 
 void BookLines::Clear() {

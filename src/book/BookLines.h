@@ -42,6 +42,8 @@ public:
     void Assign(std::vector<std::string> lines);
     /// Replaces every line by `text` split as `SplitTextLines` does.
     void SetText(std::string_view text);
+    /// Replaces the lines [first, first + count), clipped to the list, by `lines`.
+    void Replace(std::size_t first, std::size_t count, std::vector<std::string> lines);
     void Clear();
 
     void AppendSilently(std::string line);

@@ -1,7 +1,9 @@
 #include "book/BookText.h"
 
 #include "book/DivThread.h"
+#include "book/LineWrapper.h"
 #include "book/PageTable.h"
+#include "book/WordCounter.h"
 
 namespace vellumar {
 
@@ -15,46 +17,123 @@ TBookText::~TBookText() {
 void TBookText::SetSourceLines(BookLines* lines) {
     sourceLines_ = lines;
 }
+
 void TBookText::SetWidths(const std::array<int, 256>& charWidths, int wideCharWidth) {
+    if (charWidths == charWidths_ && wideCharWidth == wideCharWidth_) {
+        return;
+    }
+    bool divided = Dividing() || PageCount() > 0;
+    StopDivision();
     charWidths_ = charWidths;
     wideCharWidth_ = wideCharWidth;
+    // A page table made with the old widths would cut screens in the wrong places.
+    if (divided && wrapWidth_ > 0) {
+        pageCount_.store(0, std::memory_order_release);
+        StartDivision();
+        LayoutPage();
+    }
 }
-std::int64_t TBookText::PageStarts(std::int64_t) const {
-    return 0;
+
+std::int64_t TBookText::PageStarts(std::int64_t page) const {
+    std::int64_t count = PageCount();
+    std::int64_t known = Dividing() ? count : count + 1;
+    if (page < 1 || page > known || count == 0) {
+        return 0;
+    }
+    return pageStarts_->Get(page).offset;
 }
-std::int64_t TBookText::Measure(std::string_view) const {
-    return 0;
+
+std::int64_t TBookText::Measure(std::string_view bytes) const {
+    return LineWrapper(charWidths_, wideCharWidth_, wrapWidth_).Measure(bytes);
 }
-WrapResult TBookText::WrapLine(std::string_view, std::int64_t) const {
-    return {};
+
+WrapResult TBookText::WrapLine(std::string_view line, std::int64_t start) const {
+    if (start < 1 || start > static_cast<std::int64_t>(line.size())) {
+        return {0, true};
+    }
+    LineWrapper wrapper(charWidths_, wideCharWidth_, wrapWidth_);
+    return wrapper.Wrap(line, static_cast<std::size_t>(start - 1));
 }
-void TBookText::CountWords() {}
-bool TBookText::Find(std::string_view, bool) {
-    return false;
+
+void TBookText::CountWords() {
+    std::int64_t words = 0;
+    if (sourceLines_ != nullptr) {
+        sourceLines_->Read([&words](std::span<const std::string> lines) {
+            for (const std::string& line : lines) {
+                words += CountWordsIn(line);
+            }
+        });
+    }
+    wordCount_.store(words, std::memory_order_release);
 }
-void TBookText::ReplacePageText(std::string_view) {}
-std::string TBookText::SaveToFile(const std::string&) const {
-    return "not built yet";
-}
-void TBookText::AddMark(int, std::string_view) {}
-void TBookText::DeleteMarks() {}
+
 void TBookText::SetStartOffset(std::int64_t offset) {
-    startOffset_ = offset;
+    if (offset != startOffset_) {
+        startOffset_ = offset;
+    }
 }
+
 void TBookText::SetGeometry(int width, int lines) {
+    if (width == wrapWidth_ && lines == screenLines_) {
+        return;
+    }
+    StopDivision();
     wrapWidth_ = width;
     screenLines_ = lines;
+    if (width <= 0) {
+        return;
+    }
+    pageCount_.store(0, std::memory_order_release);
+    StartDivision();
+    LayoutPage();
 }
-void TBookText::Reset() {}
-void TBookText::StartDivision() {}
-void TBookText::StopDivision() {}
-std::int64_t TBookText::PageOfOffset(std::int64_t) const {
-    return 1;
+
+void TBookText::Reset() {
+    StopDivision();
+    foundOffset_ = -1;
+    pageCount_.store(0, std::memory_order_release);
+    curPage_ = 1;
+    bool countWhileDividing = threaded_ && owner_.LayoutEnabled() && sourceLines_ != nullptr &&
+                              wrapWidth_ > 0 && screenLines_ > 0 && !sourceLines_->Empty();
+    if (countWhileDividing) {
+        // Counting a large book here would hold up its first screen; the division thread walks
+        // every byte anyway and counts on the way.
+        wordCount_.store(0, std::memory_order_release);
+        wordsPending_.store(true, std::memory_order_release);
+    } else {
+        wordsPending_.store(false, std::memory_order_release);
+        CountWords();
+    }
+    StartDivision();
+    LayoutPage();
 }
-std::int64_t TBookText::GotoPage(std::int64_t, bool, PageMove) {
-    return 0;
+
+std::int64_t TBookText::GotoPage(std::int64_t index, bool repaint, PageMove mode) {
+    std::int64_t count = PageCount();
+    std::int64_t target = index;
+    if (mode == PageMove::Relative) {
+        target = curPage_ + index;
+    } else if (mode == PageMove::FromEnd) {
+        target = count - index;
+    }
+    if (target < 1 || target > count) {
+        return 0;
+    }
+    curPage_ = target;
+    startOffset_ = pageStarts_->Get(target).offset;
+    LayoutPage();
+    if (repaint) {
+        owner_.Redraw();
+    }
+    return index;
 }
-void TBookText::GotoOffset(std::int64_t) {}
-void TBookText::LayoutPage() {}
+
+void TBookText::GotoOffset(std::int64_t offset) {
+    curPage_ = PageOfOffset(offset);
+    if (PageCount() > 0) {
+        startOffset_ = pageStarts_->Get(curPage_).offset;
+    }
+    LayoutPage();
+}
 
 }  // namespace vellumar

@@ -136,6 +136,14 @@ public:
     void LayoutPage();
 
 private:
+    /// One pass over the book filling the page table; runs in the division thread when threaded.
+    void Divide();
+    /// Bounded wait while lines are still being loaded and fewer than `needed` are in.
+    void WaitForLines(std::size_t needed) const;
+    void JoinDivider();
+    void ResolveFoundHit(const std::vector<std::int64_t>& lineStarts);
+    void ResolveMarkSpans(const std::vector<std::int64_t>& lineStarts);
+
     IBookOwner& owner_;
     IUiDispatcher& dispatcher_;
     BookLines* sourceLines_ = nullptr;
