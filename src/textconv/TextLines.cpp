@@ -1,0 +1,70 @@
+#include "textconv/TextLines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/CodePage.h"
+
+namespace vellumar {
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    text = text.substr(0, std::min(text.size(), text.find('\0')));
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.size(), text.find_first_of("\r\n", pos));
+        lines.emplace_back(text.substr(pos, end - pos));
+        pos = end;
+        if (pos < text.size()) {
+            pos += text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+        }
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    text.reserve(JoinedLength(lines));
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::size_t JoinedLength(const std::vector<std::string>& lines) {
+    std::size_t length = 0;
+    for (const auto& line : lines) {
+        length += line.size() + 2;
+    }
+    return length;
+}
+
+void CleanControlBytes(char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 32 && byte != '\n' && byte != '\r') {
+            bytes[i] = ' ';
+        }
+    }
+}
+
+void AppendCutLine(std::string line, std::vector<std::string>& out) {
+    const CodePage& page = CodePage::Running();
+    std::size_t pos = 0;
+    while (line.size() - pos > kMaxLineBytes) {
+        const std::string_view rest = std::string_view(line).substr(pos);
+        const std::size_t head = page.ClassOf(rest, kMaxLineBytes - 1) == CharClass::Lead
+                                     ? kMaxLineBytes - 1
+                                     : kMaxLineBytes;
+        out.emplace_back(rest.substr(0, head));
+        pos += head;
+    }
+    if (pos == 0) {
+        out.push_back(std::move(line));
+    } else {
+        out.emplace_back(std::string_view(line).substr(pos));
+    }
+}
+
+}  // namespace vellumar

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textconv/PreparedBook.h"
+#include "textconv/TransferDecoders.h"
+
+namespace vellumar {
+
+/// Automatic GB2312/Big5 conversion while preparing (setting `gbbig5`).
+enum class ConversionMode { None = 0, AutoBig5ToGb = 1, AutoGbToBig5 = 2 };
+
+/// Conversion asked for by the reading window when it prepares the kept text again.
+enum class ConversionType { None = 0, Big5ToGb = 1, GbToBig5 = 2 };
+
+/// Turns loaded bytes into book lines: cleaning, cutting long lines, conversion, transfer
+/// decoding and paragraph reflow, handed to the book at once or in chunks of 1000 lines.
+///
+/// One object serves the whole program (`Shared`), both book views alike: it keeps the last
+/// loaded text so that a change of decoding or conversion can prepare it again. A background
+/// run (`TProcTextThread`) holds a reference to it, so it outlives every run.
+class TextPreparation : public std::enable_shared_from_this<TextPreparation> {
+public:
+    /// Lines between the checks whether a chunk reaches past the reading position.
+    static constexpr std::size_t kChunkLines = 1000;
+    /// Texts up to this many bytes are prepared inline by the loader.
+    static constexpr std::size_t kInlineLimit = 10000;
+
+    static const std::shared_ptr<TextPreparation>& Shared();
+
+    /// Prepares `bytes` (when `cleaning`; else the kept raw lines) into `book` on this thread,
+    /// which must be the UI thread.
+    void PrepareText(bool cleaning, std::string_view bytes, PreparedBook& book);
+
+    /// Rebuilds `target`'s lines from the kept raw text with `type` and the current switches.
+    /// UI thread only.
+    void RedecodeText(ConversionType type, PreparedBook& target);
+
+    /// Asks a running background preparation to stop and waits up to 10 s for it to end.
+    void StopPreparation();
+
+    bool PrepRunning() const { return prepRunning_.load(); }
+    bool PrepStop() const { return prepStop_.load(); }
+    void SetPrepRunning(bool running) { prepRunning_.store(running); }
+
+    DecodeSwitches Switches() const;
+    void SetSwitches(DecodeSwitches switches);
+    ConversionMode Mode() const { return mode_.load(); }
+    void SetMode(ConversionMode mode) { mode_.store(mode); }
+    /// Paragraph reflow (setting `autosort`).
+    bool Reflow() const { return reflow_.load(); }
+    void SetReflow(bool on) { reflow_.store(on); }
+
+    /// Check mark of the "Big5 to GB" conversion command (671).
+    bool ConversionFlagA() const { return flagA_.load(); }
+    /// Check mark of the "GB to Big5" conversion command (672).
+    bool ConversionFlagB() const { return flagB_.load(); }
+    /// Check mark of the HTML command; every prepared chunk clears it.
+    bool HtmlFlag() const { return htmlFlag_.load(); }
+    void SetHtmlFlag(bool on) { htmlFlag_.store(on); }
+
+    /// The last loaded text after cleaning.
+    std::shared_ptr<const std::string> RawText() const;
+    /// The raw text's lines, none longer than 1023 bytes.
+    std::shared_ptr<const std::vector<std::string>> RawLines() const;
+
+    /// Runs a change of the book on the UI thread: at once for an inline run, posted by a
+    /// background run.
+    using BookCall = std::function<void(PreparedBook&)>;
+    using Deliver = std::function<void(BookCall)>;
+
+    /// The whole preparation with the book's flags taken beforehand; `deliver` carries every
+    /// change to the book. `TProcTextThread` runs this on its own thread.
+    void Prepare(bool cleaning, std::string_view bytes, bool threaded, std::int64_t startOffset,
+                 const Deliver& deliver);
+
+private:
+    class Walk;
+
+    /// Converts, decodes and reflows one chunk for the book.
+    std::vector<std::string> PrepareChunk(std::vector<std::string> chunk);
+    void Publish(std::shared_ptr<const std::string> text,
+                 std::shared_ptr<const std::vector<std::string>> lines);
+
+    std::atomic<bool> prepRunning_{false};
+    std::atomic<bool> prepStop_{false};
+    std::atomic<bool> base64_{false};
+    std::atomic<bool> quotedPrintable_{false};
+    std::atomic<bool> hz_{false};
+    std::atomic<ConversionMode> mode_{ConversionMode::None};
+    std::atomic<bool> reflow_{true};
+    std::atomic<bool> flagA_{false};
+    std::atomic<bool> flagB_{false};
+    std::atomic<bool> htmlFlag_{false};
+
+    mutable std::mutex rawMutex_;
+    std::shared_ptr<const std::string> rawText_ = std::make_shared<const std::string>();
+    std::shared_ptr<const std::vector<std::string>> rawLines_ =
+        std::make_shared<const std::vector<std::string>>();
+};
+
+}  // namespace vellumar

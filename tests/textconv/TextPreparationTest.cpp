@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestBook.h"
+#include "platform/ManualDispatcher.h"
+#include "textconv/ProcTextThread.h"
+#include "textconv/TextLines.h"
+#include "textconv/TextPreparation.h"
+
+namespace vellumar {
+namespace {
+
+using Events = std::vector<std::string>;
+using testing::TestBook;
+
+// Lines "line0000" ... : ten bytes each in the book text.
+std::string NumberedText(int count) {
+    std::string text;
+    char line[16];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "line%04d\r\n", i);
+        text += line;
+    }
+    return text;
+}
+
+std::shared_ptr<TextPreparation> Fresh(bool reflow = false) {
+    auto prep = std::make_shared<TextPreparation>();
+    prep->SetReflow(reflow);
+    return prep;
+}
+
+// Runs a background preparation to its end and delivers everything it posted.
+void RunThreaded(const std::shared_ptr<TextPreparation>& prep, TestBook& book, std::string text,
+                 bool cleaning = true) {
+    ManualDispatcher ui;
+    TProcTextThread::Start(prep, cleaning, book, std::move(text), ui);
+    ASSERT_TRUE(ui.RunUntil([&] { return !prep->PrepRunning(); }));
+    ui.RunPending();
+}
+
+TEST(TextPreparationTest, InlineCleansAndFillsTheBookInOneStep) {
+    auto prep = Fresh();
+    TestBook book(false, 1);
+    book.lines.Append(std::vector<std::string>{"old"});
+    book.events.clear();
+    book.resets = 0;
+    prep->PrepareText(true, std::string("a\tb\0c\r\nsecond\rthird\n", 20), book);
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{"a b c", "second", "third"}));
+    EXPECT_EQ(book.events, (Events{"loading on", "clear", "loading off", "append 3", "reset"}));
+    EXPECT_EQ(*prep->RawText(), std::string("a b c\r\nsecond\rthird\n"));
+    EXPECT_EQ(TextPreparation::kInlineLimit, 10000u);
+}
+
+TEST(TextPreparationTest, ThreadedHandsOverChunksInOrderOnTheUiThread) {
+    auto prep = Fresh();
+    TestBook book(true, 1);
+    RunThreaded(prep, book, NumberedText(3500));
+    EXPECT_FALSE(book.offThreadCall);
+    EXPECT_EQ(book.events, (Events{"loading on", "clear", "loading off",  //
+                                   "loading on", "append 1000", "reset",  //
+                                   "loading on", "append 1000",           //
+                                   "loading on", "append 1000", "append 500", "loading off"}));
+    EXPECT_EQ(book.AllLines(), SplitLines(NumberedText(3500)));
+    EXPECT_EQ(book.resets, 1);
+    EXPECT_FALSE(book.Loading());
+}
+
+TEST(TextPreparationTest, FirstChunkReachesPastTheReadingPosition) {
+    struct Case {
+        std::int64_t startOffset;
+        Events appends;
+    };
+    // 1000 lines are 10000 bytes of book text; the chunk is handed over at the first 1000-line
+    // mark where it is longer than the reading position.
+    const std::vector<Case> cases = {
+        {9999, {"append 1000", "append 1000", "append 1000", "append 500"}},
+        {10000, {"append 2000", "append 1500"}},
+        {15000, {"append 2000", "append 1500"}},
+        {40000, {"append 3500"}},
+    };
+    for (const auto& c : cases) {
+        auto prep = Fresh();
+        TestBook book(true, c.startOffset);
+        RunThreaded(prep, book, NumberedText(3500));
+        Events appends;
+        for (const auto& e : book.events) {
+            if (e.starts_with("append")) {
+                appends.push_back(e);
+            }
+        }
+        EXPECT_EQ(appends, c.appends) << c.startOffset;
+        EXPECT_EQ(book.resets, 1) << c.startOffset;
+        EXPECT_EQ(book.lines.Size(), 3500u);
+    }
+}
+
+TEST(TextPreparationTest, StopEndsTheRunAndKeepsWhatWasAppended) {
+    auto prep = Fresh();
+    TestBook book(true, 1);
+    ManualDispatcher ui;
+    const int total = 1000000;
+    TProcTextThread::Start(prep, true, book, NumberedText(total), ui);
+    prep->StopPreparation();
+    EXPECT_FALSE(prep->PrepRunning());
+    EXPECT_FALSE(prep->PrepStop());
+    ui.RunPending();
+    EXPECT_LT(book.lines.Size(), static_cast<std::size_t>(total));
+    EXPECT_EQ(book.events.back(), "loading off");
+    EXPECT_FALSE(book.Loading());
+}
+
+TEST(TextPreparationTest, NothingPostedReachesADestroyedBook) {
+    auto prep = Fresh();
+    ManualDispatcher ui;
+    auto book = std::make_unique<TestBook>(true, 1);
+    TProcTextThread::Start(prep, true, *book, NumberedText(2500), ui);
+    while (prep->PrepRunning()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    book.reset();
+    EXPECT_GT(ui.RunPending(), 0u);
+}
+
+TEST(TextPreparationTest, RedecodeRebuildsFromTheKeptRawText) {
+    auto prep = Fresh();
+    TestBook book(false, 1);
+    prep->PrepareText(true, "QUJD\r\nREVG\r\n", book);
+
+    prep->SetSwitches({.base64 = true});
+    prep->RedecodeText(ConversionType::None, book);
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{"ABC", "DEF"}));
+    EXPECT_EQ(book.events.back(), "reset");
+
+    prep->SetSwitches({});
+    prep->RedecodeText(ConversionType::None, book);
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{"QUJD", "REVG"}));
+
+    // A long raw line is not cut when prepared again.
+    prep->PrepareText(true, std::string(1500, 'x') + "\r\n\xD6\xD0", book);
+    EXPECT_EQ(book.lines.Size(), 3u);
+    prep->RedecodeText(ConversionType::GbToBig5, book);
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{std::string(1500, 'x'), "\xA4\xA4"}));
+    EXPECT_TRUE(prep->ConversionFlagB());
+    EXPECT_FALSE(prep->ConversionFlagA());
+    prep->RedecodeText(ConversionType::Big5ToGb, book);
+    EXPECT_TRUE(prep->ConversionFlagA());
+    EXPECT_FALSE(prep->ConversionFlagB());
+}
+
+TEST(TextPreparationTest, AutomaticConversionDecidesPerChunkAndSetsItsFlag) {
+    auto prep = Fresh();
+    TestBook book(false, 1);
+    const std::string gb = "\xD6\xD0\xB9\xFA\r\n";
+    prep->SetHtmlFlag(true);
+
+    prep->SetMode(ConversionMode::AutoBig5ToGb);
+    prep->PrepareText(true, gb, book);
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{"\xD6\xD0\xB9\xFA"}));
+    EXPECT_FALSE(prep->ConversionFlagB());
+    EXPECT_FALSE(prep->HtmlFlag());
+
+    prep->SetMode(ConversionMode::AutoGbToBig5);
+    prep->PrepareText(true, gb, book);
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{"\xA4\xA4\xB0\xEA"}));
+    EXPECT_TRUE(prep->ConversionFlagA());
+
+    // Big5 一國人: second bytes below 0x80 mark it as Big5.
+    prep->SetMode(ConversionMode::AutoBig5ToGb);
+    prep->PrepareText(true, "\xA4\x40\xB0\xEA\xA4\x48", book);
+    ASSERT_EQ(book.lines.Size(), 1u);
+    EXPECT_EQ(book.AllLines()[0].substr(2, 2), "\xB9\xFA");
+    EXPECT_TRUE(prep->ConversionFlagB());
+}
+
+TEST(TextPreparationTest, PreparingAgainWithoutCleaningUsesTheKeptLines) {
+    auto prep = Fresh();
+    TestBook book(true, 1);
+    RunThreaded(prep, book, std::string(60, 'a') + "\r\n" + std::string(60, 'b') + "\r\nend");
+    EXPECT_EQ(book.lines.Size(), 3u);
+
+    prep->SetReflow(true);
+    TestBook preview(false, 1);
+    RunThreaded(prep, preview, "ignored", false);
+    EXPECT_EQ(preview.AllLines(),
+              (std::vector<std::string>{std::string(60, 'a') + " " + std::string(60, 'b'), "end"}));
+}
+
+// Bytes of every kind, megabyte lines and lone lead bytes: preparation ends, keeps every
+// cleaned byte in the raw text and never hands over a raw line longer than 1023 bytes.
+TEST(TextPreparationTest, RandomAndHostileInputIsPreparedSafely) {
+    std::mt19937 random(4242);
+    std::vector<std::string> inputs = {
+        std::string(3 * 1024 * 1024, 'm'),
+        std::string(2 * 1024 * 1024, '\xB0'),
+        "line ending in a lead byte \xB0\r\nlast \xD6",
+        std::string(5000, '\0'),
+        "=\r\n=4\r\n~{~{~}~}~{\r\n====\r\n",
+    };
+    for (int round = 0; round < 30; ++round) {
+        std::string bytes(static_cast<std::size_t>(random() % 20000), '\0');
+        for (auto& b : bytes) {
+            b = static_cast<char>(random() & 0xFF);
+        }
+        inputs.push_back(std::move(bytes));
+    }
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        auto prep = Fresh(i % 2 == 0);
+        prep->SetMode(static_cast<ConversionMode>(i % 3));
+        prep->SetSwitches({.base64 = i % 4 == 1, .quotedPrintable = i % 4 == 2, .hz = i % 4 == 3});
+        TestBook book(false, 1);
+        prep->PrepareText(true, inputs[i], book);
+        EXPECT_EQ(prep->RawText()->size(), inputs[i].size()) << i;
+        for (const auto& line : *prep->RawLines()) {
+            ASSERT_LE(line.size(), kMaxLineBytes) << i;
+        }
+        prep->RedecodeText(static_cast<ConversionType>(i % 3), book);
+    }
+}
+
+}  // namespace
+}  // namespace vellumar
