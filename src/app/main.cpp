@@ -1,15 +1,5 @@
-#include <QApplication>
-#include <QWidget>
-#include <memory>
-
-#include "reader/FirstWindow.h"
+#include "app/Application.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    std::unique_ptr<QWidget> window(vellumar::OpenFirstWindow(path));
-    if (!window) {
-        return 1;
-    }
-    return app.exec();
+    return vellumar::RunApplication(argc, argv, vellumar::StartWindows);
 }

@@ -12,7 +12,6 @@ namespace {
 constexpr Color kBlack = 0x000000;
 constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kHighlight = 0xFF0000;  // blue behind the find hit and the selection
-constexpr Color kGuideRed = 0x0000FF;
 
 // Leaf edges counted inwards from the outer edge of a page.
 constexpr int kLeafEdges[] = {1, 2, 4, 6, 9, 12, 15};
@@ -29,19 +28,6 @@ constexpr ShadeStripe kShadeInwards[] = {{-1, 2, 6}, {-3, 3, 7}, {-6, 4, 8}, {-1
 
 bool IsLineBreak(char byte) {
     return byte == '\r' || byte == '\n';
-}
-
-// Byte position (1-based) of the last character of `line` that is not a line break, or 0.
-std::int64_t LastVisibleChar(std::string_view line) {
-    const CodePage& page = CodePage::Running();
-    std::int64_t last = 0;
-    for (std::size_t pos = 0; pos < line.size();) {
-        if (!IsLineBreak(line[pos])) {
-            last = static_cast<std::int64_t>(pos) + 1;
-        }
-        pos += page.CharLength(line, pos);
-    }
-    return last;
 }
 
 bool MarkCovers(const TextAttr& mark, int line, std::int64_t pos) {
@@ -163,18 +149,8 @@ void PageRenderer::DrawLine(int index, int lineOnPage, int x) {
     std::string_view line = screen.lines[static_cast<std::size_t>(index)];
     int kind = index < static_cast<int>(screen.kinds.size()) ? screen.kinds[index] : 0;
     int y = g.LineTop(lineOnPage);
-    int left = x;
-    if (look.guide == ReadingGuide::Saw && kind == 1) {
-        left -= g.lineHeight / 2;
-    } else if (look.guide == ReadingGuide::Saw && kind == 2) {
-        left += g.lineHeight / 2;
-    }
-    std::int64_t redChar = 0;
-    if (look.guide == ReadingGuide::Color && kind == 1) {
-        redChar = 1;
-    } else if (look.guide == ReadingGuide::Color && kind == 2) {
-        redChar = LastVisibleChar(line);
-    }
+    LineGuide guide = GuideForLine(look.guide, kind, line, g, x, y);
+    int left = x + guide.textShift;
 
     const CodePage& codePage = CodePage::Running();
     const Color paper = look.paperColor;
@@ -213,27 +189,15 @@ void PageRenderer::DrawLine(int index, int lineOnPage, int x) {
         if (IsLineBreak(character.front())) {
             continue;
         }
-        if (pos == redChar) {
-            UseColors(kGuideRed, background_);
+        if (pos == guide.colouredPos) {
+            UseColors(kGuideColor, background_);
         }
         DrawChar(left + advance, y, character);
         advance += picture_.TextExtent(character).cx;
     }
-    if (look.guide == ReadingGuide::Symbol && (kind == 1 || kind == 2)) {
-        DrawGuideSymbol(kind, x, y);
-    }
-}
-
-void PageRenderer::DrawGuideSymbol(int kind, int x, int y) {
-    int l = geometry_->lineHeight;
-    int right = x + geometry_->ColumnWidth();
-    if (kind == 1) {
-        picture_.Polygon({{x - l - l / 2, y}, {x - l / 2, y + l / 2}, {x - l - l / 2, y + l}},
-                         kBlack, lastPen_);
-    } else {
-        picture_.Polygon(
-            {{right + l / 2, y}, {right + l + l / 2, y + l / 2}, {right + l / 2, y + l}}, kBlack,
-            lastPen_);
+    if (!guide.triangle.empty()) {
+        // The outline keeps the pen of the last rule drawn.
+        picture_.Polygon(guide.triangle, kGuideSymbolFill, lastPen_);
     }
 }
 

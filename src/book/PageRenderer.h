@@ -7,19 +7,12 @@
 
 #include "book/BookColors.h"
 #include "book/PageGeometry.h"
+#include "book/ReadingGuide.h"
 #include "book/Smoothing.h"
 #include "book/TextAttr.h"
 #include "platform/Canvas.h"
 
 namespace vellumar {
-
-/// Marks at the ends of display lines that lead the eye through a paragraph.
-enum class ReadingGuide {
-    None,
-    Symbol,  ///< a black triangle in the margin
-    Color,   ///< the line's first or last character in red
-    Saw      ///< the line's text shifted left or right by half a line height
-};
 
 /// Everything of the book's appearance that the picture shows, besides its geometry.
 struct PageLook {
@@ -35,7 +28,7 @@ struct PageLook {
     FontSpec font;                        ///< body font; its colour is the text colour
     FontSpec titleFont;
     bool fontSmooth = true;
-    ReadingGuide guide = ReadingGuide::None;
+    TFlashReadTp guide = TFlashReadTp::frNone;  ///< reading guide beside the lines
 };
 
 /// The selection in reading order. A character is selected when its first byte lies between
@@ -81,7 +74,6 @@ private:
     void DrawRules(int x);
     void DrawPageText(int page, int x);
     void DrawLine(int index, int lineOnPage, int x);
-    void DrawGuideSymbol(int kind, int x, int y);
     void DrawPageNumber(int page, int x);
     void DrawTitle(int x);
 

@@ -102,6 +102,10 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
 }
 
 std::int32_t IniFile::ParseInteger(std::string_view text, std::int32_t fallback) {
+    return TryParseInteger(text).value_or(fallback);
+}
+
+std::optional<std::int32_t> IniFile::TryParseInteger(std::string_view text) {
     text = Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -113,7 +117,7 @@ std::int32_t IniFile::ParseInteger(std::string_view text, std::int32_t fallback)
         // Hexadecimal covers the whole 32 bits, so "$FFFFFFFF" is -1 as a colour would store it.
         text.remove_prefix(text.front() == '$' ? 1 : 2);
         if (!ParseDigits(text, 16, 0xFFFFFFFFu, magnitude)) {
-            return fallback;
+            return std::nullopt;
         }
         auto bits = static_cast<std::uint32_t>(magnitude);
         if (negative) {
@@ -123,7 +127,7 @@ std::int32_t IniFile::ParseInteger(std::string_view text, std::int32_t fallback)
     }
     std::uint64_t limit = negative ? 2147483648u : 2147483647u;
     if (!ParseDigits(text, 10, limit, magnitude)) {
-        return fallback;
+        return std::nullopt;
     }
     auto value = static_cast<std::int64_t>(magnitude);
     return static_cast<std::int32_t>(negative ? -value : value);
@@ -311,6 +315,24 @@ std::vector<IniFile::Entry> IniFile::SectionEntries(std::string_view section) co
     return entries;
 }
 
+std::vector<IniFile::Entry> IniFile::SectionList(std::string_view section) const {
+    ReloadIfChanged();
+    std::vector<Entry> entries;
+    std::size_t header = FindSection(section);
+    if (header == npos) {
+        return entries;
+    }
+    std::size_t end = SectionEnd(header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        std::string_view key;
+        std::string_view value;
+        if (SplitEntry(lines_[i], key, value)) {
+            entries.emplace_back(std::string(key), CutValue(value));
+        }
+    }
+    return entries;
+}
+
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     ReloadIfChanged();
     section = SingleLine(section);
@@ -368,6 +390,23 @@ bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
         deleted = true;
     }
     return deleted ? Flush() : true;
+}
+
+bool IniFile::ReplaceSection(std::string_view section, const std::vector<Entry>& entries) {
+    ReloadIfChanged();
+    section = SingleLine(section);
+    for (std::size_t header = FindSection(section); header != npos; header = FindSection(section)) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
+    }
+    if (!entries.empty()) {
+        lines_.push_back("[" + std::string(section) + "]");
+        for (const Entry& entry : entries) {
+            lines_.push_back(std::string(SingleLine(entry.first)) + "=" +
+                             std::string(SingleLine(entry.second)));
+        }
+    }
+    return Flush();
 }
 
 void IniFile::BeginBatch() {

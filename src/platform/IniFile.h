@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,9 @@ public:
     std::vector<std::string> SectionKeys(std::string_view section) const;
     /// Key and value of every entry of a section in file order (values as ReadString gives them).
     std::vector<Entry> SectionEntries(std::string_view section) const;
+    /// Every entry line of a section in file order, repeated keys included, for sections that
+    /// are lists rather than maps.
+    std::vector<Entry> SectionList(std::string_view section) const;
 
     /// The write operations return false when the file could not be written; `LastError` then
     /// says why. The change is kept in memory and reaches the file with the next write that works.
@@ -58,6 +62,9 @@ public:
     bool EraseSection(std::string_view section);
     /// Removes the key from its section.
     bool DeleteKey(std::string_view section, std::string_view key);
+    /// Erases the section and writes it anew at the end of the file with `entries` in order;
+    /// without entries the section is only erased.
+    bool ReplaceSection(std::string_view section, const std::vector<Entry>& entries);
 
     /// Holds writes in memory until the matching `EndBatch`, which writes the file once; for
     /// callers that change many keys at a time. Batches nest.
@@ -68,6 +75,8 @@ public:
 
     /// Parses an integer as the reads do: `fallback` when `text` is not a valid 32-bit integer.
     static std::int32_t ParseInteger(std::string_view text, std::int32_t fallback);
+    /// Parses an integer as the reads do: nullopt when `text` is not a valid 32-bit integer.
+    static std::optional<std::int32_t> TryParseInteger(std::string_view text);
 
 private:
     void ReloadIfChanged() const;

@@ -1,0 +1,88 @@
+#include "app/Application.h"
+
+#include <langinfo.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "app/CommandLine.h"
+#include "app/Instances.h"
+#include "app/Lifecycle.h"
+#include "platform/CodePage.h"
+#include "platform/DataDir.h"
+#include "platform/qt/QtDialogs.h"
+
+namespace vellumar {
+namespace {
+
+/// Archive member names come back empty under a non-UTF-8 character type.
+void EnsureUtf8Codeset() {
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+std::string WorkingDir() {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStarter& startWindows) {
+    QApplication::setApplicationName("Vellumar");
+    ApplicationState& state = App();
+    LoadApplicationState(state, ChooseDataDir(DataDirSourcesFromEnvironment()), pathArgument,
+                         WorkingDir());
+
+    int exitCode = 1;
+    {
+        std::unique_ptr<QWidget> mainWindow = startWindows(state);
+        QPointer<QWidget> window = mainWindow.get();
+        // Listening goes on until the state is saved, so a closing run waits for that too.
+        InstanceListener listener([window] {
+            if (!window || window->close()) {
+                QCoreApplication::quit();
+            }
+        });
+        if (mainWindow) {
+            exitCode = app.exec();
+        }
+        mainWindow.reset();
+        SaveApplicationState(state);
+    }
+    return exitCode;
+}
+
+}  // namespace
+
+int RunApplication(int argc, char** argv, const WindowStarter& startWindows) {
+    QApplication app(argc, argv);
+    EnsureUtf8Codeset();
+    CodePage::SetRunning(CodePageFromEnvironment());
+    QtDialogs dialogs;
+    SetDialogs(&dialogs);
+
+    std::string_view firstArgument = argc > 1 ? argv[1] : "";
+    int exitCode = 0;
+    switch (ModeOf(firstArgument)) {
+        case RunMode::CloseInstances:
+            // Another name than the running instances', so that this run never finds itself.
+            QApplication::setApplicationName("VellumarInit");
+            CloseRunningInstances();
+            break;
+        case RunMode::Install:
+            // The installation options come with the shell integration; nothing is loaded
+            // or saved here.
+            break;
+        case RunMode::Normal:
+            exitCode = RunNormal(app, firstArgument, startWindows);
+            break;
+    }
+    SetDialogs(nullptr);
+    return exitCode;
+}
+
+}  // namespace vellumar

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "app/AppearanceScheme.h"
+#include "app/GeneralSettings.h"
+#include "app/SettingsStore.h"
+#include "book/ReadingPositions.h"
+#include "platform/IniFile.h"
+
+namespace vellumar {
+
+/// What the whole program shares during a normal run: created by the start-up, released by
+/// the shut-down, read and changed by the windows in between.
+struct ApplicationState {
+    static constexpr const char* kReadingPositionsFile = "bookmarks.dat";
+    static constexpr const char* kMarkFile = "vmrtags.dat";
+
+    /// The data directory, ending in "/".
+    std::string programDir;
+    /// The path given on the command line, made absolute; empty when none was given.
+    std::string commandLinePath;
+    /// Open from start-up to shut-down.
+    std::unique_ptr<SettingsStore> settings;
+    /// Section "general" in memory; the file's copy is stale until shut-down.
+    GeneralSettings general;
+    /// The current scheme with `TextFont` and `TitleFont`.
+    Appearance appearance;
+    /// "vmrtags.dat", one section of mark entries per book; open from start-up to shut-down.
+    std::unique_ptr<IniFile> markFile;
+    ReadingPositions readingPositions;
+    /// The reading window is in use.
+    bool readingActive = false;
+    /// A text preparation is running; owned by the text preparation.
+    std::atomic<bool> textPreparationBusy{false};
+};
+
+/// The state of this run; valid from the start-up to the end of the shut-down.
+ApplicationState& App();
+
+}  // namespace vellumar

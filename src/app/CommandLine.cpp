@@ -1,0 +1,49 @@
+#include "app/CommandLine.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace vellumar {
+std::string AbsolutePath(std::string_view argument, const std::string& workingDir) {
+    if (argument.starts_with('/') || workingDir.empty()) {
+        return std::string(argument);
+    }
+    std::string absolute = workingDir;
+    if (absolute.back() != '/') {
+        absolute += '/';
+    }
+    return absolute + std::string(argument);
+}
+
+RunMode ModeOf(std::string_view firstArgument) {
+    if (firstArgument == "/x") {
+        return RunMode::CloseInstances;
+    }
+    if (firstArgument == "-install") {
+        return RunMode::Install;
+    }
+    return RunMode::Normal;
+}
+
+void ApplyPathArgument(std::string_view argument, const std::string& workingDir,
+                       GeneralSettings& general) {
+    if (argument.empty()) {
+        return;
+    }
+    std::string path = AbsolutePath(argument, workingDir);
+    std::size_t slash = path.rfind('/');
+    std::string_view name = std::string_view(path).substr(slash + 1);
+    if (name.find('.') == std::string_view::npos) {
+        general.lastdir = path;
+        general.lastfile.clear();
+        general.mainexit = true;
+        return;
+    }
+    // The folder part without its trailing "/", except for the root itself.
+    general.lastdir = slash == 0 ? "/" : path.substr(0, slash);
+    std::error_code error;
+    general.lastfile = std::filesystem::exists(path, error) ? path : "";
+    general.mainexit = false;
+}
+
+}  // namespace vellumar

@@ -1,0 +1,116 @@
+#include "app/Instances.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include "platform/Dialogs.h"
+
+namespace vellumar {
+namespace {
+
+const char kCloseRequest[] = "close\n";
+constexpr int kConnectWaitMs = 1000;
+
+/// The first instance that still answers, or an empty name when none does. Sockets left
+/// behind by an instance that crashed refuse the connection and are removed.
+QString FindInstance() {
+    QDir folder(InstanceFolder());
+    const QStringList names = folder.entryList(QDir::System | QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QString path = folder.filePath(name);
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(kConnectWaitMs)) {
+            probe.disconnectFromServer();
+            return path;
+        }
+        if (probe.error() == QLocalSocket::ConnectionRefusedError ||
+            probe.error() == QLocalSocket::ServerNotFoundError) {
+            QFile::remove(path);
+        }
+    }
+    return {};
+}
+
+void SendCloseRequest(const QString& path) {
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kConnectWaitMs)) {
+        return;
+    }
+    socket.write(kCloseRequest);
+    socket.waitForBytesWritten(kConnectWaitMs);
+    socket.disconnectFromServer();
+}
+
+}  // namespace
+
+QString InstanceFolder() {
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString folder = runtime.isEmpty()
+                         ? QDir::tempPath() + "/vellumar-instances-" + QString::number(::getuid())
+                         : runtime + "/vellumar-instances";
+    if (!QDir(folder).exists()) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return folder;
+}
+
+InstanceListener::InstanceListener(std::function<void()> onCloseRequest)
+    : server_(new QLocalServer(this)), onCloseRequest_(std::move(onCloseRequest)) {
+    QString path = InstanceFolder() + "/" + QString::number(QCoreApplication::applicationPid());
+    QLocalServer::removeServer(path);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_->listen(path);
+    connect(server_, &QLocalServer::newConnection, this, &InstanceListener::Accept);
+}
+
+InstanceListener::~InstanceListener() {
+    server_->close();
+}
+
+bool InstanceListener::IsListening() const {
+    return server_->isListening();
+}
+
+void InstanceListener::Accept() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                return;
+            }
+            if (socket->readLine() == kCloseRequest) {
+                onCloseRequest_();
+            }
+        });
+    }
+}
+
+void CloseRunningInstances(int pauseMs) {
+    QString remembered;
+    int sightings = 0;
+    for (QString found = FindInstance(); !found.isEmpty(); found = FindInstance()) {
+        if (found != remembered) {
+            SendCloseRequest(found);
+            remembered = found;
+            sightings = 0;
+        } else if (++sightings > 3) {
+            Dialogs().Message(
+                "Information",
+                "Vellumar is running now. Please close it then continue the uninstallation.",
+                MsgIcon::Warning, MsgButtons::Ok);
+            sightings = 0;
+        }
+        QThread::msleep(static_cast<unsigned long>(pauseMs));
+    }
+}
+
+}  // namespace vellumar

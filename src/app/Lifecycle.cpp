@@ -1,0 +1,39 @@
+#include "app/Lifecycle.h"
+
+#include "app/CommandLine.h"
+#include "platform/Dialogs.h"
+
+namespace vellumar {
+
+void LoadApplicationState(ApplicationState& state, const std::string& programDir,
+                          std::string_view pathArgument, const std::string& workingDir) {
+    state.programDir = programDir;
+    state.appearance = Appearance{};
+    state.readingActive = false;
+    state.textPreparationBusy = false;
+    state.readingPositions =
+        ReadingPositions::Load(programDir + ApplicationState::kReadingPositionsFile);
+    state.settings = std::make_unique<SettingsStore>(programDir);
+    state.settings->Load(state.general, state.appearance);
+    state.markFile = std::make_unique<IniFile>(programDir + ApplicationState::kMarkFile);
+    state.commandLinePath = pathArgument.empty() ? "" : AbsolutePath(pathArgument, workingDir);
+    ApplyPathArgument(pathArgument, workingDir, state.general);
+}
+
+bool SaveApplicationState(ApplicationState& state) {
+    bool saved = true;
+    if (state.settings) {
+        saved = state.settings->Save(state.general, state.appearance);
+        state.settings.reset();
+    }
+    state.markFile.reset();
+    std::string positionsFile = state.programDir + ApplicationState::kReadingPositionsFile;
+    if (!state.readingPositions.Save(positionsFile).empty()) {
+        Dialogs().Message("Error", "Unable to write to " + positionsFile, MsgIcon::Error,
+                          MsgButtons::Ok);
+        saved = false;
+    }
+    return saved;
+}
+
+}  // namespace vellumar

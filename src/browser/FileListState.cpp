@@ -1,0 +1,305 @@
+#include "browser/FileListState.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "browser/ArchiveBrowser.h"
+#include "browser/ArchivePath.h"
+#include "browser/DriveList.h"
+#include "browser/FileSort.h"
+#include "options/FileTypes.h"
+#include "platform/Dialogs.h"
+
+namespace vellumar {
+
+namespace {
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString AbsoluteFolder(const QString& path) {
+    return FromUtf8(WithTrailingSlash(Utf8(QDir::cleanPath(QFileInfo(path).absoluteFilePath()))));
+}
+
+// An archive path with its archive file made absolute and its inner folder ending in "/".
+QString NormalArchivePath(const QString& path) {
+    const std::string value = Utf8(path);
+    const QString archive = QFileInfo(FromUtf8(ArchivePart(value))).absoluteFilePath();
+    const std::string inside = InsideArchive(value);
+    return archive + "|" + FromUtf8(inside.empty() ? inside : WithTrailingSlash(inside));
+}
+
+QDateTime ArchiveTime(std::time_t modified) {
+    return modified == 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(modified);
+}
+
+FileEntry ArchiveEntry(const ArchiveItem& item) {
+    FileEntry entry;
+    entry.caption = FromUtf8(item.name);
+    entry.subItems[FileEntry::Date] = FormatArchiveDateTime(ArchiveTime(item.modified));
+    entry.subItems[FileEntry::FullPath] = FromUtf8(item.path);
+    if (item.isFolder) {
+        entry.icon = EntryIcon::ArchiveFolder;
+        entry.subItems[FileEntry::Size] = QStringLiteral("0");
+        entry.subItems[FileEntry::Type] = ArchiveFolderTypeName();
+        entry.subItems[FileEntry::Kind] = kKindDir;
+    } else {
+        entry.icon = EntryIcon::File;
+        entry.subItems[FileEntry::Size] = SizeText(item.size);
+        entry.subItems[FileEntry::Type] = FileTypeName(entry.caption);
+        entry.subItems[FileEntry::Attributes] = AttributeLetters(item.attributes);
+        entry.subItems[FileEntry::Kind] = kKindFile;
+    }
+    return entry;
+}
+
+bool IsArchiveFileName(const QString& path) {
+    const std::string extension = UpperAscii(ExtensionOf(Utf8(path)));
+    return extension == ".ZIP" || extension == ".RAR";
+}
+
+TypeCodeLookup BuiltInTypeCodes() {
+    auto table = std::make_shared<FileTypeTable>();
+    return [table](const std::string& fileName) { return table->FileKind(fileName); };
+}
+
+}  // namespace
+
+FileListState::FileListState(std::string tempFolder, std::string pluginFolder)
+    : directory_(FromUtf8(std::string(kDriveList))),
+      dateFormat_{TDTFormat::dfMDY},
+      typeCodeOf_(BuiltInTypeCodes()),
+      archives_(std::make_unique<ArchiveBrowser>(
+          tempFolder.empty() ? ArchiveBrowser::DefaultTempFolder() : std::move(tempFolder),
+          std::move(pluginFolder))),
+      loader_(std::make_unique<FileLoader>(
+          *archives_, [this](const std::string& name) { return typeCodeOf_(name); })) {
+    ApplyDateFormat(dateFormat_);
+    BuildColumns(true);
+}
+
+FileListState::~FileListState() = default;
+
+void FileListState::SetDirectory(const QString& value) {
+    const std::string text = Utf8(value);
+    if (IsDriveList(text)) {
+        if (!IsDriveList(Utf8(directory_))) {
+            directory_ = value;
+            UpdateFileList();
+        }
+    } else if (!IsArchivePath(text)) {
+        // Folders on this platform differ by letter case, so only the same folder is "no change".
+        if (QFileInfo(value).isDir()) {
+            const QString folder = AbsoluteFolder(value);
+            if (folder != directory_) {
+                QDir::setCurrent(folder);
+                directory_ = folder;
+                UpdateFileList();
+            }
+        }
+    } else if (QFileInfo(FromUtf8(ArchivePart(text))).isFile()) {
+        const QString archivePath = NormalArchivePath(value);
+        if (archivePath != directory_) {
+            directory_ = archivePath;
+            UpdateFileList();
+        }
+    }
+    if (onPathChange) {
+        onPathChange();
+    }
+}
+
+void FileListState::SetMask(const QString& mask) {
+    if (mask != options_.mask) {
+        options_.mask = mask;
+        UpdateFileList();
+    }
+}
+
+void FileListState::SetFileType(const std::set<TFileAttr>& fileType) {
+    if (fileType != options_.fileType) {
+        options_.fileType = fileType;
+        UpdateFileList();
+    }
+}
+
+void FileListState::SetShowFolders(bool show) {
+    if (show != options_.showFolders) {
+        options_.showFolders = show;
+        UpdateFileList();
+    }
+}
+
+void FileListState::SetZipEnabled(bool enabled) {
+    if (enabled != options_.zipEnabled) {
+        options_.zipEnabled = enabled;
+        UpdateFileList();
+    }
+}
+
+void FileListState::SetDateFormat(const std::set<TDTFormat>& formats) {
+    dateFormat_ = formats;
+    ApplyDateFormat(formats);
+    UpdateFileList();
+}
+
+void FileListState::UpdateFileList() {
+    entries_.clear();
+    lastError_.clear();
+    const std::string directory = Utf8(directory_);
+    if (IsDriveList(directory)) {
+        BuildColumns(true);
+        entries_ = ListDrives();
+    } else if (!IsArchivePath(directory)) {
+        BuildColumns(false);
+        entries_ = ListFolder(directory_, options_);
+    } else {
+        BuildColumns(false);
+        ListArchiveFolder();
+    }
+    ApplySort(sortColumn_, false);
+    ChooseFocusRow();
+    if (onListed) {
+        onListed();
+    }
+    if (!lastError_.isEmpty()) {
+        ReportError(lastError_);
+    }
+}
+
+void FileListState::ListArchiveFolder() {
+    entries_.push_back(ParentEntry(directory_, true));
+    const ArchiveListing listing = archives_->ListFolder(Utf8(directory_), Utf8(options_.mask));
+    for (const ArchiveItem& item : listing.items) {
+        entries_.push_back(ArchiveEntry(item));
+    }
+    lastError_ = FromUtf8(listing.error);
+}
+
+void FileListState::BuildColumns(bool driveList) {
+    if (driveList) {
+        columns_ = {ListColumn{"Name", 160, false}, ListColumn{"Size(MB)", 90, true},
+                    ListColumn{"Type", 100, false}, ListColumn{"Free Space(MB)", 90, true},
+                    ListColumn{"Attributes", 40, false}};
+    } else {
+        columns_ = {ListColumn{"Name", 160, false}, ListColumn{"Size(Bytes)", 90, true},
+                    ListColumn{"Type", 90, false}, ListColumn{"Modified", 100, false},
+                    ListColumn{"Attributes", 40, false}};
+    }
+}
+
+void FileListState::SortByColumn(int column) {
+    if (column < 0 || column >= static_cast<int>(columns_.size())) {
+        return;
+    }
+    ApplySort(column, true);
+    if (onSorted) {
+        onSorted();
+    }
+}
+
+void FileListState::ApplySort(int column, bool toggle) {
+    if (column == sortColumn_) {
+        if (toggle) {
+            sortDescending_ = !sortDescending_;
+        }
+    } else {
+        columns_[sortColumn_].caption = WithoutSortMarker(columns_[sortColumn_].caption);
+        sortColumn_ = column;
+        sortDescending_ = false;
+    }
+    columns_[column].caption = WithSortMarker(columns_[column].caption, sortDescending_);
+    SortEntries(entries_, sortColumn_, sortDescending_);
+}
+
+void FileListState::ChooseFocusRow() {
+    focusRow_ = entries_.empty() ? -1 : 0;
+    if (entries_.empty() || !returnPending_) {
+        return;
+    }
+    returnPending_ = false;
+    const bool driveList = IsDriveList(Utf8(directory_));
+    for (std::size_t row = 0; row < entries_.size(); ++row) {
+        const QString& key = driveList ? entries_[row].Path() : entries_[row].caption;
+        if (key == returnName_) {
+            focusRow_ = static_cast<int>(row);
+            return;
+        }
+    }
+}
+
+void FileListState::OneLevelUp() {
+    returnPending_ = true;
+    const std::string directory = WithTrailingSlash(Utf8(directory_));
+    if (IsDriveList(directory_.toStdString())) {
+        return;
+    }
+    if (directory == "/") {
+        returnName_ = QStringLiteral("/");
+        SetDirectory(FromUtf8(std::string(kDriveList)));
+        return;
+    }
+    const std::string rest = directory.substr(0, directory.size() - 1);
+    returnName_ = FromUtf8(NamePart(rest));
+    SetDirectory(FromUtf8(ParentPart(rest)));
+}
+
+OpenResult FileListState::OpenEntry(int row) {
+    if (row < 0 || row >= static_cast<int>(entries_.size())) {
+        return OpenResult::Nothing;
+    }
+    const FileEntry entry = entries_[static_cast<std::size_t>(row)];
+    if (NamePart(Utf8(entry.Path())) == "..") {
+        OneLevelUp();
+        return OpenResult::WentUp;
+    }
+    if (entry.IsFile()) {
+        if (options_.zipEnabled && !IsArchivePath(Utf8(directory_)) &&
+            IsArchiveFileName(entry.Path()) && !EnterArchive(entry)) {
+            return OpenResult::Failed;
+        }
+        return OpenResult::OpenedFile;
+    }
+    if (entry.IsDir() || entry.IsDrive()) {
+        const QString path = FromUtf8(WithTrailingSlash(Utf8(entry.Path())));
+        if (entry.IsDrive() &&
+            entry.subItems[FileEntry::Type] == DriveTypeText(DriveType::Removable) &&
+            !CheckDrive(path)) {
+            return OpenResult::Failed;
+        }
+        SetDirectory(path);
+        return OpenResult::EnteredFolder;
+    }
+    return OpenResult::Nothing;
+}
+
+bool FileListState::EnterArchive(const FileEntry& entry) {
+    const std::string error = archives_->Enter(Utf8(entry.Path()));
+    if (!error.empty()) {
+        lastError_ = FromUtf8(error);
+        ReportError(lastError_);
+        return false;
+    }
+    SetDirectory(entry.Path() + "|");
+    return true;
+}
+
+void FileListState::ReportError(const QString& message) {
+    Dialogs().Message("Error", Utf8(message), MsgIcon::Error, MsgButtons::Ok);
+}
+
+void FileListState::LoadFile(const QString& path, std::int64_t limit, bool force) {
+    loader_->LoadFile(Utf8(path), limit, force);
+}
+
+void FileListState::SetTypeCodeLookup(TypeCodeLookup lookup) {
+    typeCodeOf_ = lookup ? std::move(lookup) : BuiltInTypeCodes();
+}
+
+}  // namespace vellumar

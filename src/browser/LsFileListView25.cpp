@@ -1,0 +1,246 @@
+#include "browser/LsFileListView25.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSet>
+#include <algorithm>
+
+#include "browser/ArchivePath.h"
+#include "browser/DriveList.h"
+#include "browser/FileListModel.h"
+
+namespace vellumar {
+
+namespace {
+
+// The busy cursor for the length of a scope, restored however the scope ends.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+TLsFileListView25::TLsFileListView25(QWidget* parent, std::string tempFolder,
+                                     std::string pluginFolder)
+    : QTreeView(parent),
+      state_(std::move(tempFolder), std::move(pluginFolder)),
+      model_(new FileListModel(state_, this)) {
+    setModel(model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    header()->setSectionsClickable(true);
+    header()->setStretchLastSection(false);
+    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    ApplyColumns();
+
+    state_.onListed = [this] { ShowListing(); };
+    state_.onSorted = [this] { ShowSorted(); };
+    state_.onPathChange = [this] { emit OnPathChange(); };
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int section) { state_.SortByColumn(section); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TLsFileListView25::NoteSelectionChange);
+    connect(this, &QAbstractItemView::clicked, this, [this] { emit OnClick(); });
+}
+
+TLsFileListView25::~TLsFileListView25() {
+    // The model reads the state, which goes before the children are deleted.
+    setModel(nullptr);
+}
+
+std::int64_t TLsFileListView25::DriveFreeSpace() const {
+    const std::string directory = Directory().toStdString();
+    if (IsDriveList(directory)) {
+        return 0;
+    }
+    const std::string folder = IsArchivePath(directory) ? ArchivePart(directory) : directory;
+    return FreeKilobytes(QString::fromStdString(folder));
+}
+
+int TLsFileListView25::SelectedNumber() const {
+    const int selected = static_cast<int>(selectionModel()->selectedRows().size());
+    return selected > 0 ? selected : static_cast<int>(state_.Entries().size());
+}
+
+std::int64_t TLsFileListView25::SelectedSize() const {
+    std::int64_t total = 0;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        const FileEntry& entry = state_.Entries()[static_cast<std::size_t>(index.row())];
+        if (!entry.IsFile() || IsArchivePath(entry.Path().toStdString())) {
+            continue;
+        }
+        const QFileInfo info(entry.Path());
+        if (info.isFile()) {
+            total += info.size();
+        }
+    }
+    return total;
+}
+
+void TLsFileListView25::OpenItem() {
+    const int row = FirstSelectedRow();
+    if (row < 0) {
+        return;
+    }
+    OpenResult result;
+    {
+        BusyCursor busy;
+        result = state_.OpenEntry(row);
+    }
+    if (result == OpenResult::OpenedFile) {
+        emit OnEnterDown();
+    }
+}
+
+void TLsFileListView25::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && state() != QAbstractItemView::EditingState) {
+        switch (event->key()) {
+            case Qt::Key_Backspace:
+                state_.OneLevelUp();
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (FirstSelectedRow() >= 0) {
+                    OpenItem();
+                }
+                // Opening is this key's whole job; the view's own handling would start an edit.
+                event->accept();
+                return;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                emit OnClick();
+                break;
+            case Qt::Key_F5:
+                state_.UpdateFileList();
+                break;
+            default:
+                break;
+        }
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void TLsFileListView25::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (dblClickEnabled_) {
+        emit OnDblClick();
+        OpenItem();
+    }
+}
+
+void TLsFileListView25::ShowListing() {
+    setUpdatesEnabled(false);
+    model_->Refresh();
+    ApplyColumns();
+    SelectRow(state_.FocusRow());
+    setUpdatesEnabled(true);
+}
+
+void TLsFileListView25::ShowSorted() {
+    // A sort keeps the selection and the current entry; the model is rebuilt, so they are
+    // found again by their full paths.
+    QSet<QString> selectedPaths;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        selectedPaths.insert(model_->data(index, Qt::ToolTipRole).toString());
+    }
+    const QString currentPath = currentIndex().isValid()
+                                    ? model_->data(currentIndex(), Qt::ToolTipRole).toString()
+                                    : QString();
+    const QString keptSelectedFile = selectedFile_;
+    setUpdatesEnabled(false);
+    model_->Refresh();
+    QItemSelection selection;
+    int currentRow = -1;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const QString& path = state_.Entries()[static_cast<std::size_t>(row)].Path();
+        if (selectedPaths.contains(path)) {
+            selection.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+        }
+        if (currentRow < 0 && path == currentPath) {
+            currentRow = row;
+        }
+    }
+    if (currentRow >= 0) {
+        selectionModel()->setCurrentIndex(model_->index(currentRow, 0),
+                                          QItemSelectionModel::NoUpdate);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    selectedFile_ = keptSelectedFile;
+    setUpdatesEnabled(true);
+}
+
+void TLsFileListView25::ApplyColumns() {
+    const bool driveColumns = IsDriveList(Directory().toStdString());
+    if (columnsShown_ && driveColumns == driveColumns_) {
+        return;  // the same column set keeps the widths the user gave it
+    }
+    columnsShown_ = true;
+    driveColumns_ = driveColumns;
+    const auto& columns = state_.Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        header()->resizeSection(static_cast<int>(i), columns[i].width);
+    }
+}
+
+void TLsFileListView25::SelectRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) {
+        return;
+    }
+    const QModelIndex index = model_->index(row, 0);
+    selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void TLsFileListView25::NoteSelectionChange(const QItemSelection& selected,
+                                            const QItemSelection& deselected) {
+    QList<int> changedRows;
+    for (const QModelIndex& index : selected.indexes()) {
+        if (index.column() == 0) {
+            changedRows.append(index.row());
+            emit OnSelectItem(index.row(), true);
+        }
+    }
+    for (const QModelIndex& index : deselected.indexes()) {
+        if (index.column() == 0) {
+            changedRows.append(index.row());
+            emit OnSelectItem(index.row(), false);
+        }
+    }
+    if (!selectionModel()->hasSelection() || changedRows.isEmpty()) {
+        return;
+    }
+    // The entry that changed last is the one the user moved to: the current one when it took
+    // part in the change.
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int row = changedRows.contains(current) ? current : changedRows.last();
+    if (row >= 0 && row < static_cast<int>(state_.Entries().size())) {
+        selectedFile_ = state_.Entries()[static_cast<std::size_t>(row)].Path();
+    }
+}
+
+int TLsFileListView25::FirstSelectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        return -1;
+    }
+    return std::min_element(
+               rows.begin(), rows.end(),
+               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); })
+        ->row();
+}
+
+}  // namespace vellumar

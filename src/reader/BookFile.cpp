@@ -1,0 +1,55 @@
+#include "reader/BookFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "book/BookLines.h"
+#include "platform/AtomicFile.h"
+
+namespace vellumar {
+namespace {
+
+const char kSampleBook[] = "data/sample/poems.txt";
+
+BookFile Failure(const char* caption, const QString& text) {
+    BookFile file;
+    file.errorCaption = caption;
+    file.errorText = text.toStdString();
+    return file;
+}
+
+}  // namespace
+
+BookFile ReadBookFile(const QString& path) {
+    QFileInfo info(path);
+    if (!info.exists()) {
+        return Failure("Information", QStringLiteral("File %1 not found!").arg(path));
+    }
+    if (info.isDir()) {
+        return Failure("Error", QStringLiteral("%1 is a folder, not a book file.").arg(path));
+    }
+    std::optional<std::string> bytes = ReadWholeFile(QFile::encodeName(path).toStdString());
+    if (!bytes) {
+        return Failure("Error", QStringLiteral("Cannot read the file %1.").arg(path));
+    }
+    BookFile file;
+    file.lines = SplitTextLines(*bytes);
+    return file;
+}
+
+QString SampleBookPath() {
+    const QStringList candidates = {
+        QDir(QCoreApplication::applicationDirPath()).filePath(kSampleBook),
+        QDir(QStringLiteral(VELLUMAR_SOURCE_DIR)).filePath(kSampleBook),
+    };
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isFile()) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+}  // namespace vellumar

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace vellumar {
+
+/// A text file read as a book, or why it could not be.
+struct BookFile {
+    std::vector<std::string> lines;  ///< split at CR LF, CR or LF; bytes as stored
+    std::string errorCaption;        ///< empty on success
+    std::string errorText;
+    bool Ok() const { return errorText.empty(); }
+};
+
+/// Reads the file's bytes as book lines of the running code page.
+BookFile ReadBookFile(const QString& path);
+
+/// The sample book beside the executable ("data/sample/poems.txt") or in the source tree; empty
+/// when neither exists.
+QString SampleBookPath();
+
+}  // namespace vellumar

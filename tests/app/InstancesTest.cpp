@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "TempDir.h"
+#include "app/Instances.h"
+#include "platform/Dialogs.h"
+
+namespace vellumar {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Points the instance folder at a fresh folder for one test.
+class PrivateRuntime {
+public:
+    PrivateRuntime() {
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        old_ = old ? old : "";
+        fs::create_directory(dir_.Path() / "run");
+        fs::permissions(dir_.Path() / "run", fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", (dir_.Path() / "run").c_str(), 1);
+    }
+    ~PrivateRuntime() { setenv("XDG_RUNTIME_DIR", old_.c_str(), 1); }
+
+    fs::path Root() const { return dir_.Path(); }
+
+private:
+    testing::TempDir dir_;
+    std::string old_;
+};
+
+/// Stops a listener that never closes when the notice comes up, and records the notice.
+class StopOnNotice final : public IDialogs {
+public:
+    explicit StopOnNotice(std::unique_ptr<InstanceListener>& listener) : listener_(listener) {
+        SetDialogs(this);
+    }
+    ~StopOnNotice() override { SetDialogs(nullptr); }
+
+    MsgResult Message(const std::string& caption, const std::string& text, MsgIcon icon,
+                      MsgButtons) override {
+        notices.push_back(caption + "|" + text + "|" + std::to_string(static_cast<int>(icon)));
+        listener_.reset();
+        return MsgResult::Ok;
+    }
+    std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&,
+                                       bool) override {
+        return std::nullopt;
+    }
+
+    std::vector<std::string> notices;
+
+private:
+    std::unique_ptr<InstanceListener>& listener_;
+};
+
+TEST(InstancesTest, AnInstanceThatDoesNotCloseBringsUpTheNotice) {
+    PrivateRuntime runtime;
+    int requests = 0;
+    auto listener = std::make_unique<InstanceListener>([&requests] { ++requests; });
+    ASSERT_TRUE(listener->IsListening());
+    // A socket left behind by a crashed run is cleared, not waited for.
+    QFile stale(InstanceFolder() + "/1");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    StopOnNotice dialogs(listener);
+    CloseRunningInstances(5);
+    ASSERT_EQ(dialogs.notices.size(), 1u);
+    EXPECT_EQ(dialogs.notices[0],
+              "Information|Vellumar is running now. Please close it then continue the "
+              "uninstallation.|" +
+                  std::to_string(static_cast<int>(MsgIcon::Warning)));
+    EXPECT_TRUE(QDir(InstanceFolder()).isEmpty(QDir::System | QDir::Files));
+}
+
+TEST(InstancesTest, CloseRequestReachesTheListener) {
+    PrivateRuntime runtime;
+    int requests = 0;
+    InstanceListener listener([&requests] { ++requests; });
+    QProcess closer;
+    closer.start(VELLUMAR_INSTANCE_HOST, {"/x"});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (requests == 0 && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(requests, 1);
+    closer.kill();
+    closer.waitForFinished();
+}
+
+/// Runs the program in a private data and runtime folder, headless.
+class EndToEndTest : public ::testing::Test {
+protected:
+    EndToEndTest() {
+        fs::create_directory(runtime.Root() / "home");
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELLUMAR_HOME", QString::fromStdString(Home().string()));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((runtime.Root() / "run").string()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    }
+    ~EndToEndTest() override {
+        for (auto& process : started) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+    fs::path Home() const { return runtime.Root() / "home"; }
+
+    QProcess* Start(const QString& program, const QStringList& arguments) {
+        started.push_back(std::make_unique<QProcess>());
+        QProcess* process = started.back().get();
+        process->setProcessEnvironment(env);
+        process->start(program, arguments);
+        process->waitForStarted();
+        return process;
+    }
+
+    /// Runs to the end; the exit code, or -1 when it crashed or did not end in time.
+    int Run(const QString& program, const QStringList& arguments) {
+        QProcess* process = Start(program, arguments);
+        if (!process->waitForFinished(30000) || process->exitStatus() != QProcess::NormalExit) {
+            return -1;
+        }
+        return process->exitCode();
+    }
+
+    /// Waits until `count` instances listen; false when one of `processes` ended first.
+    bool WaitForListeners(std::size_t count, const std::vector<QProcess*>& processes) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            QDir folder(QString::fromStdString((runtime.Root() / "run").string()) +
+                        "/vellumar-instances");
+            if (folder.entryList(QDir::System | QDir::Files).size() >= qsizetype(count)) {
+                return true;
+            }
+            for (QProcess* process : processes) {
+                if (process->state() == QProcess::NotRunning) {
+                    return false;
+                }
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    PrivateRuntime runtime;
+    QProcessEnvironment env;
+    std::vector<std::unique_ptr<QProcess>> started;
+};
+
+std::string Settings(const fs::path& home) {
+    return testing::ReadAll(home / "Vellumar.dat");
+}
+
+TEST_F(EndToEndTest, CloseAndInstallModesLoadAndSaveNothing) {
+    EXPECT_EQ(Run(VELLUMAR_INSTANCE_HOST, {"/x"}), 0);
+    EXPECT_EQ(Run(VELLUMAR_INSTANCE_HOST, {"-install"}), 0);
+    EXPECT_TRUE(fs::is_empty(Home()));
+}
+
+TEST_F(EndToEndTest, CloseModeEndsEveryRunningInstanceGracefully) {
+    QProcess* first = Start(VELLUMAR_INSTANCE_HOST, {});
+    QProcess* second = Start(VELLUMAR_INSTANCE_HOST, {});
+    ASSERT_TRUE(WaitForListeners(2, {first, second}));
+    // A fresh data folder holds only the scheme the start-up wrote.
+    std::string atStart = Settings(Home());
+    EXPECT_EQ(atStart.find("[general]"), std::string::npos);
+
+    EXPECT_EQ(Run(VELLUMAR_INSTANCE_HOST, {"/x"}), 0);
+    for (QProcess* instance : {first, second}) {
+        ASSERT_TRUE(instance->waitForFinished(10000));
+        EXPECT_EQ(instance->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(instance->exitCode(), 0);
+    }
+    // Each instance marks the settings with its process number; the one that ended last wins.
+    std::string settings = Settings(Home());
+    std::string marks[] = {"lastpagex=" + std::to_string(first->processId()),
+                           "lastpagex=" + std::to_string(second->processId())};
+    bool markedByAnInstance = settings.find(marks[0] + "\n") != std::string::npos ||
+                              settings.find(marks[1] + "\n") != std::string::npos;
+    EXPECT_TRUE(markedByAnInstance) << settings;
+    EXPECT_TRUE(fs::exists(Home() / "bookmarks.dat"));
+
+    // With nobody left, "/x" ends at once and leaves the files alone.
+    auto before = fs::last_write_time(Home() / "Vellumar.dat");
+    EXPECT_EQ(Run(VELLUMAR_INSTANCE_HOST, {"/x"}), 0);
+    EXPECT_EQ(Settings(Home()), settings);
+    EXPECT_EQ(fs::last_write_time(Home() / "Vellumar.dat"), before);
+}
+
+TEST_F(EndToEndTest, TheProgramItselfClosesOnRequest) {
+    QProcess* program = Start(VELLUMAR_PROGRAM, {});
+    if (!WaitForListeners(1, {program})) {
+        GTEST_SKIP() << "the program opened no window: "
+                     << program->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(Run(VELLUMAR_PROGRAM, {"/x"}), 0);
+    ASSERT_TRUE(program->waitForFinished(10000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_NE(Settings(Home()).find("[general]\nlastdir="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vellumar

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "BookTextFixture.h"
+
+namespace vellumar {
+namespace {
+
+using testing::BookRig;
+
+const std::string kZhong = "\xD6\xD0";
+
+// Enough text for a few thousand screens, mixing Chinese and English words.
+std::vector<std::string> LongBook(int lineCount) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < lineCount; ++i) {
+        std::string line = "chapter " + std::to_string(i) + " ";
+        for (int j = 0; j < i % 7; ++j) {
+            line += kZhong + kZhong + "word ";
+        }
+        lines.push_back(i % 11 == 0 ? std::string() : line);
+    }
+    return lines;
+}
+
+std::vector<std::int64_t> PageTableOf(const TBookText& book) {
+    std::vector<std::int64_t> starts;
+    for (std::int64_t page = 1; page <= book.PageCount() + 1; ++page) {
+        starts.push_back(book.PageStarts(page));
+    }
+    return starts;
+}
+
+TEST(ThreadedDivision, MatchesTheInlineDivisionAndNotifiesOnTheUiThread) {
+    const std::vector<std::string> lines = LongBook(6000);
+    BookRig inlineRig;
+    inlineRig.Load(lines, 30, 3);
+    ASSERT_GT(inlineRig.book.PageCount(), 2000);
+
+    BookRig rig;
+    rig.book.SetThreaded(true);
+    rig.Load(lines, 30, 3);
+    EXPECT_FALSE(rig.book.DisplayLines().empty()) << "the first screen is laid out at once";
+    EXPECT_EQ(rig.owner.divPages, 0) << "the notice waits for the UI thread";
+    ASSERT_TRUE(rig.dispatcher.RunUntil([&] { return !rig.book.Dividing(); }));
+    rig.dispatcher.RunPending();
+    EXPECT_GE(rig.owner.divPages, 1);
+
+    EXPECT_EQ(PageTableOf(rig.book), PageTableOf(inlineRig.book));
+    EXPECT_EQ(rig.book.WordCount(), inlineRig.book.WordCount());
+    ASSERT_EQ(rig.book.GotoPage(0, false, PageMove::FromEnd), 0);
+    EXPECT_EQ(rig.JoinedDisplayLines(), rig.ScreenBytes());
+}
+
+TEST(ThreadedDivision, ShowsAScreenFarIntoTheBookWhileDividing) {
+    BookRig rig;
+    rig.book.SetThreaded(true);
+    rig.lines.AssignSilently(LongBook(20000));
+    const std::int64_t target = rig.lines.TextSize() * 9 / 10;
+    rig.book.SetStartOffset(target);
+    rig.book.SetGeometry(30, 3);
+    rig.book.Reset();
+    std::int64_t page = rig.book.CurPage();
+    EXPECT_LE(rig.book.PageStarts(page), target);
+    EXPECT_GT(rig.book.PageStarts(page + 1), target);
+    EXPECT_EQ(rig.JoinedDisplayLines(), rig.ScreenBytes());
+}
+
+TEST(ThreadedDivision, DestroyingTheModelStopsItAndDropsTheNotice) {
+    testing::RecordingOwner owner;
+    ManualDispatcher dispatcher;
+    BookLines lines;
+    lines.AssignSilently(LongBook(20000));
+    auto book = std::make_unique<TBookText>(owner, dispatcher);
+    book->SetSourceLines(&lines);
+    book->SetWidths(testing::UnitWidths(), 2);
+    book->SetThreaded(true);
+    book->SetGeometry(10, 2);
+    EXPECT_TRUE(book->Dividing());
+    book.reset();
+    EXPECT_GE(dispatcher.RunPending(), 1u) << "the division's end was posted";
+    EXPECT_EQ(owner.divPages, 0) << "but not delivered to a model that is gone";
+}
+
+TEST(ThreadedDivision, WaitsForLinesWhileTheBookIsLoading) {
+    BookRig rig;
+    rig.book.SetThreaded(true);
+    rig.owner.loading = true;
+    std::vector<std::string> lines = LongBook(3000);
+    rig.lines.AssignSilently({lines.begin(), lines.begin() + 100});
+    rig.book.SetGeometry(30, 3);
+    rig.book.Reset();
+
+    std::thread loader([&] {
+        for (std::size_t first = 100; first < lines.size(); first += 500) {
+            std::size_t last = std::min(first + 500, lines.size());
+            rig.lines.AppendSilently(std::vector<std::string>(lines.begin() + first,
+                                                              lines.begin() + last));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        rig.owner.loading = false;
+    });
+    ASSERT_TRUE(rig.dispatcher.RunUntil([&] { return rig.owner.divPages > 0; }));
+    loader.join();
+
+    BookRig inlineRig;
+    inlineRig.Load(lines, 30, 3);
+    EXPECT_EQ(PageTableOf(rig.book), PageTableOf(inlineRig.book));
+}
+
+TEST(ThreadedDivision, ResizeAndResetRestartIt) {
+    BookRig rig;
+    rig.book.SetThreaded(true);
+    rig.Load(LongBook(20000), 30, 3);
+    rig.book.SetGeometry(25, 4);
+    rig.lines.AssignSilently(LongBook(500));
+    rig.book.Reset();
+    ASSERT_TRUE(rig.dispatcher.RunUntil([&] { return !rig.book.Dividing(); }));
+
+    BookRig inlineRig;
+    inlineRig.Load(LongBook(500), 25, 4);
+    EXPECT_EQ(PageTableOf(rig.book), PageTableOf(inlineRig.book));
+}
+
+}  // namespace
+}  // namespace vellumar

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "book/MarkFile.h"
+
+namespace vellumar {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+TEST(MarkFileTest, StoresEachBooksEntriesInOrderWithRepeatedKeys) {
+    testing::TempDir dir;
+    const std::string file = (dir.Path() / "vmrtags.dat").string();
+    MarkFile marks(file);
+    EXPECT_TRUE(marks.EntriesOf("/b/Tang.txt").empty()) << "a missing file is empty";
+
+    // A yellow mark over a blue one that starts at the same byte: both survive a session.
+    const Entries tang = {"1201=1?14?penmark", "1201=0?20?penmark", "90=2?3?penmark"};
+    ASSERT_TRUE(marks.Store("/b/Tang.txt", tang));
+    ASSERT_TRUE(marks.Store("/b/Song.txt", {"5=0?1?penmark"}));
+    EXPECT_EQ(testing::ReadAll(file),
+              "[/b/Tang.txt]\n1201=1?14?penmark\n1201=0?20?penmark\n90=2?3?penmark\n"
+              "[/b/Song.txt]\n5=0?1?penmark\n");
+
+    MarkFile reopened(file);
+    EXPECT_EQ(reopened.EntriesOf("/B/TANG.TXT"), tang) << "section names ignore case";
+    EXPECT_EQ(reopened.EntriesOf("/b/Song.txt"), Entries{"5=0?1?penmark"});
+}
+
+TEST(MarkFileTest, StoringMovesTheBookLastAndNoEntriesLeaveNoSection) {
+    testing::TempDir dir;
+    MarkFile marks((dir.Path() / "vmrtags.dat").string());
+    marks.Store("/b/a.txt", {"1=0?1?penmark"});
+    marks.Store("/b/b.txt", {"2=0?1?penmark"});
+    marks.Store("/B/A.txt", {"3=0?1?penmark"});
+    EXPECT_EQ(marks.Books(), (Entries{"/b/b.txt", "/B/A.txt"}));
+    EXPECT_EQ(marks.EntriesOf("/b/a.txt"), Entries{"3=0?1?penmark"});
+    marks.Store("/b/b.txt", {});
+    EXPECT_EQ(marks.Books(), Entries{"/B/A.txt"});
+}
+
+TEST(MarkFileTest, ReadingSkipsEntriesThatCanNeverBeDrawnOrDeleted) {
+    testing::TempDir dir;
+    auto file = dir.Write("vmrtags.dat",
+                          "[/b/x.txt]\r\n"
+                          "10=0?4?penmark\r\n"
+                          "abc=0?4?penmark\r\n"    // key not a number
+                          "11=0?many?penmark\r\n"  // length not a number
+                          "12=0\r\n"               // no length
+                          "no separator\r\n"
+                          "0=1?-3?penmark\r\n"  // numbers, if bad ones: delete-marks clears it
+                          "13=2?5?penmark\r\n");
+    MarkFile marks(file.string());
+    EXPECT_EQ(marks.EntriesOf("/b/x.txt"),
+              (Entries{"10=0?4?penmark", "0=1?-3?penmark", "13=2?5?penmark"}));
+}
+
+TEST(MarkFileTest, TrimKeepsTheLastHundredBooks) {
+    testing::TempDir dir;
+    const std::string file = (dir.Path() / "vmrtags.dat").string();
+    std::string text;
+    for (int book = 1; book <= 101; ++book) {
+        text += "[/b/" + std::to_string(book) + "]\n1=0?1?penmark\n";
+    }
+    dir.Write("vmrtags.dat", text);
+    MarkFile marks(file);
+    ASSERT_TRUE(marks.Trim());
+    Entries books = marks.Books();
+    ASSERT_EQ(books.size(), 100u);
+    EXPECT_EQ(books.front(), "/b/2");
+    EXPECT_EQ(books.back(), "/b/101");
+    EXPECT_EQ(MarkFile(file).Books().size(), 100u) << "written at once";
+    ASSERT_TRUE(marks.Trim());
+    EXPECT_EQ(marks.Books().size(), 100u);
+}
+
+TEST(MarkFileTest, AFailedWriteIsReported) {
+    testing::TempDir dir;
+    MarkFile marks((dir.Path() / "missing" / "vmrtags.dat").string());
+    EXPECT_FALSE(marks.Store("/b/x.txt", {"1=0?1?penmark"}));
+    EXPECT_NE(marks.LastError(), "");
+}
+
+}  // namespace
+}  // namespace vellumar
