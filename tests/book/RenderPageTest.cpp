@@ -107,7 +107,7 @@ TEST_F(RenderFixture, OnePageBindingAndLeafEdges) {
         {white, kWidth - 2, 0x000000},
         {white, kWidth - 3, white},
         {white, kWidth - 15, 0x000000},
-        {0x000000, 0, 0x000000},  // black paper: the binding line stays black ...
+        {0x000000, 0, 0x000000},           // black paper: the binding line stays black ...
         {0x000000, kWidth - 1, 0xFFFFFF},  // ... and the leaf edges turn white
         {0x000000, kWidth - 15, 0xFFFFFF},
     };
@@ -116,7 +116,8 @@ TEST_F(RenderFixture, OnePageBindingAndLeafEdges) {
         look.showLines = false;
         look.showMargin = false;
         Render();
-        EXPECT_EQ(picture.Pixel(c.x, kHeight / 2), c.expected) << "paper " << c.paper << " x " << c.x;
+        EXPECT_EQ(picture.Pixel(c.x, kHeight / 2), c.expected)
+            << "paper " << c.paper << " x " << c.x;
     }
 }
 
@@ -127,15 +128,30 @@ TEST_F(RenderFixture, TwoPageBindingAtTheCentre) {
     Render();
     const int c = kWidth / 2;
     const Color s6 = MakeColor(150, 150, 150);
+    const Color s7 = MakeColor(175, 175, 175);
     const Color s9 = MakeColor(225, 225, 225);
+    // Leftwards the stripes overlap: the 3-pixel stripe at c - 3 covers c - 4 .. c - 2 and is
+    // drawn after the 2-pixel one at c - 1, so only c - 1 keeps the lightest shade.
     struct Case {
         int x;
         Color expected;
     };
     const Case cases[] = {
-        {1, 0},           {2, 0},           {3, 0xFFFFFF},     {15, 0},          {c, 0},
-        {c - 2, s6},      {c - 1, s6},      {c - 12, s9},      {c - 13, 0xFFFFFF}, {c + 1, s6},
-        {c + 2, s6},      {c + 13, s9},     {c + 14, 0xFFFFFF}, {kWidth - 1, 0},  {kWidth - 15, 0},
+        {1, 0},
+        {2, 0},
+        {3, 0xFFFFFF},
+        {15, 0},
+        {c, 0},
+        {c - 2, s7},
+        {c - 1, s6},
+        {c - 12, s9},
+        {c - 13, 0xFFFFFF},
+        {c + 1, s6},
+        {c + 2, s6},
+        {c + 13, s9},
+        {c + 14, 0xFFFFFF},
+        {kWidth - 1, 0},
+        {kWidth - 15, 0},
     };
     for (const Case& cs : cases) {
         EXPECT_EQ(picture.Pixel(cs.x, kHeight / 2), cs.expected) << "x " << cs.x;
@@ -177,6 +193,7 @@ TEST_F(RenderFixture, RulesAndHeaderRule) {
 }
 
 TEST_F(RenderFixture, CharactersPlacedOneByOneWithoutLineBreaks) {
+    look.showMargin = false;  // only the body text is drawn
     lines = {"a\xB0\xA1z\r\n", "\r\n", "q"};
     Render();
     ASSERT_EQ(picture.texts.size(), 4u);
@@ -205,6 +222,7 @@ TEST_F(RenderFixture, SecondPageTakesTheFollowingLines) {
 }
 
 TEST_F(RenderFixture, MarkColoursBehindText) {
+    look.showMargin = false;  // only the body text is drawn
     lines = {"abcd"};
     marks = {{0, 0, 0, 2, 4}, {1, 0, 0, 3, 5}};  // yellow on b, c; blue on c, d
     Render();
@@ -324,13 +342,11 @@ TEST_F(RenderFixture, SmoothedSelectionShowsWhiteGlyphOnBlueWithRampShades) {
     lines = {"\xB0\xA1"};  // one 16 x 16 character at (20, 30)
     screen.selection = {true, 0, 1, 0, 3};
     Render();
-    EXPECT_EQ(picture.Pixel(19, 29), 0xFF0000u);   // ramp 0: the cell's border is background
-    EXPECT_EQ(picture.Pixel(27, 37), 0xFFFFFFu);   // ramp 9 inside the glyph: white ink
-    Color edge = picture.Pixel(20, 37);            // the glyph's rim samples part of its ink
+    EXPECT_EQ(picture.Pixel(19, 29), 0xFF0000u);  // ramp 0: the cell's border is background
+    EXPECT_EQ(picture.Pixel(27, 37), 0xFFFFFFu);  // ramp 9 inside the glyph: white ink
+    Color edge = picture.Pixel(20, 37);           // the glyph's rim samples part of its ink
     EXPECT_NE(edge, 0xFF0000u);
     EXPECT_NE(edge, 0xFFFFFFu);
-    const Ramp& ramp = smoothing.CurrentRamp();
-    (void)ramp;
     Ramp highlight = Ramp::Between(0xFF0000, 0xFFFFFF);
     bool onRamp = false;
     for (int k = 1; k < 9; ++k) {
@@ -342,6 +358,7 @@ TEST_F(RenderFixture, SmoothedSelectionShowsWhiteGlyphOnBlueWithRampShades) {
 
 TEST_F(RenderFixture, GlyphCoverageComputedOncePerFontAndCharacter) {
     look.fontSmooth = true;
+    look.showMargin = false;  // the title's glyphs would be cached too
     lines = {"\xB0\xA1\xB0\xA1\xB0\xA2", "\xB0\xA1"};
     Render();
     EXPECT_EQ(smoothing.CachedGlyphs(), 2u);
