@@ -125,7 +125,7 @@ std::string ZipReader::ReadZip() {
     }
     std::vector<ZipEntry> found;
     archive_entry* entry = nullptr;
-    for (;;) {
+    for (int index = 0;; ++index) {
         int status = archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF) {
             break;
@@ -135,7 +135,11 @@ std::string ZipReader::ReadZip() {
             return why != nullptr ? why : "the archive is damaged";
         }
         ZipEntry item;
+        item.archiveIndex = index;
         item.rawName = StoredName(entry);
+        if (item.rawName.empty()) {
+            continue;  // a name flagged UTF-8 that is not: libarchive hands over nothing to show
+        }
         std::string name = DecodeStoredName(item.rawName);
         bool folder =
             archive_entry_filetype(entry) == AE_IFDIR || (!name.empty() && name.back() == '/');
@@ -153,7 +157,6 @@ std::string ZipReader::ReadZip() {
         item.UnCompressedSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
         item.ExternalAttributes = AttributesOf(entry, item.FileName, folder);
         item.encrypted = archive_entry_is_encrypted(entry) != 0;
-        item.archiveIndex = static_cast<int>(found.size());
         found.push_back(std::move(item));
     }
     std::stable_sort(found.begin(), found.end(),

@@ -6,6 +6,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -14,13 +15,28 @@
 namespace vellumar::testing {
 
 struct ZipMember {
-    std::string name;     ///< stored bytes; a trailing "/" makes a folder entry
+    std::string name;  ///< stored bytes; a trailing "/" makes a folder entry
     std::string content;
+};
+
+/// Switches the character type of the C locale to "C" for the length of a scope. Under a UTF-8
+/// locale libarchive flags every name as UTF-8, also bytes that are not; common archivers store
+/// names as raw bytes without that flag, and so do the fixtures.
+class RawNameLocale {
+public:
+    RawNameLocale() : saved_(std::setlocale(LC_CTYPE, nullptr)) { std::setlocale(LC_CTYPE, "C"); }
+    ~RawNameLocale() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+    RawNameLocale(const RawNameLocale&) = delete;
+    RawNameLocale& operator=(const RawNameLocale&) = delete;
+
+private:
+    std::string saved_;
 };
 
 /// Writes `members` to `path` in this order; a non-empty `password` encrypts every file.
 inline void WriteZip(const std::filesystem::path& path, const std::vector<ZipMember>& members,
                      const std::string& password = {}) {
+    RawNameLocale rawNames;
     archive* writer = archive_write_new();
     archive_write_set_format_zip(writer);
     if (!password.empty()) {
@@ -48,9 +64,10 @@ inline void WriteZip(const std::filesystem::path& path, const std::vector<ZipMem
     archive_write_free(writer);
 }
 
-/// The RAR samples shipped beside the project, read in place.
+/// The RAR samples kept beside the project, read in place.
 inline std::filesystem::path RarFixture(const std::string& name) {
-    return std::filesystem::path("/work/shared/fixtures/rar") / ("libarchive-test_read_format_" + name + ".rar");
+    return std::filesystem::path(VELLUMAR_RAR_FIXTURES) /
+           ("libarchive-test_read_format_" + name + ".rar");
 }
 
 }  // namespace vellumar::testing

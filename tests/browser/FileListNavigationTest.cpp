@@ -1,5 +1,3 @@
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ArchiveFixture.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "browser/FileListState.h"
@@ -17,27 +16,7 @@ namespace vellumar {
 namespace {
 
 using testing::TempDir;
-
-// Writes a ZIP archive whose member names are stored as the given bytes.
-void WriteZip(const std::string& path,
-              const std::vector<std::pair<std::string, std::string>>& members) {
-    archive* zip = archive_write_new();
-    archive_write_set_format_zip(zip);
-    ASSERT_EQ(archive_write_open_filename(zip, path.c_str()), ARCHIVE_OK);
-    for (const auto& [name, bytes] : members) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_copy_pathname(entry, name.c_str());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
-        archive_entry_set_mtime(entry, 1700000000, 0);
-        archive_write_header(zip, entry);
-        archive_write_data(zip, bytes.data(), bytes.size());
-        archive_entry_free(entry);
-    }
-    archive_write_close(zip);
-    archive_write_free(zip);
-}
+using testing::WriteZip;
 
 QStringList Captions(const FileListState& list) {
     QStringList captions;
@@ -60,7 +39,7 @@ protected:
     void SetUp() override {
         books.Write("shelf/a.txt", "alpha");
         books.Write("shelf/deep/b.txt", "beta");
-        WriteZip((books.Path() / "shelf/a.zip").string(),
+        WriteZip(books.Path() / "shelf/a.zip",
                  {{"x.txt", "ex"}, {"sub/y.txt", "why"}, {"z.doc", "zed"}});
         list.onPathChange = [this] { ++pathChanges; };
     }
@@ -148,7 +127,7 @@ TEST_F(FileListNavigationTest, ArchivesAreEnteredAndLeftLikeFolders) {
 
 TEST_F(FileListNavigationTest, MembersWithRawCodePageNamesAreListedDecoded) {
     // "书.txt" stored as GBK bytes, as many archivers write it.
-    WriteZip((books.Path() / "gbk.zip").string(), {{"\xCA\xE9.txt", "book"}});
+    WriteZip(books.Path() / "gbk.zip", {{"\xCA\xE9.txt", "book"}});
     list.SetDirectory(QString::fromStdString((books.Path() / "gbk.zip").string() + "|"));
     EXPECT_TRUE(Captions(list).contains(QString::fromUtf8("\xE4\xB9\xA6.txt")));
 }

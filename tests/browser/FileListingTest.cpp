@@ -129,7 +129,9 @@ TEST_F(FileListingTest, EntriesCarryTheirSixSubItems) {
 
 TEST(EntryFormatTest, TypeNamesFallBackToTheExtension) {
     EXPECT_EQ(FileTypeName("book.qqzz"), "QQZZ File");
-    EXPECT_EQ(FileTypeName("README"), "");
+    // Without an extension the name alone may still tell the type; unknown, there is none.
+    EXPECT_FALSE(FileTypeName("README").isEmpty());
+    EXPECT_EQ(FileTypeName("qqzzbook"), "");
     EXPECT_NE(FileTypeName("a.txt"), "TXT File");  // the platform knows plain text
 }
 

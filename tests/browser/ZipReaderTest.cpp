@@ -52,9 +52,9 @@ TEST_F(ZipReaderTest, DirectoryIsSortedByFolderWithDecodedNames) {
     for (int i = 0; i < reader_.Count(); ++i) {
         paths.push_back(reader_.Entry(i).PathName + "|" + reader_.Entry(i).FileName);
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{"|x.txt", "|\xE4\xB8\xAD.txt", "b/c/|deep.txt",
-                                               "sub/|", "sub/|y.txt",
-                                               "sub/|\xE4\xB8\xAD\xE6\x96\x87.txt"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"|x.txt", "|\xE4\xB8\xAD.txt", "b/c/|deep.txt", "sub/|",
+                                        "sub/|y.txt", "sub/|\xE4\xB8\xAD\xE6\x96\x87.txt"}));
     const ZipEntry& gbk = reader_.Entry(IndexOf("sub/", "\xE4\xB8\xAD\xE6\x96\x87.txt"));
     EXPECT_EQ(gbk.rawName, kGbkName);
     EXPECT_EQ(gbk.UnCompressedSize, 3);
