@@ -62,8 +62,12 @@ int RunApplication(int argc, char** argv, const WindowStarter& startWindows) {
     QApplication app(argc, argv);
     EnsureUtf8Codeset();
     CodePage::SetRunning(CodePageFromEnvironment());
+    // Message boxes need a screen; a headless run (tests, scripts) answers them silently, so
+    // that no run ever waits on a box nobody can see.
     QtDialogs dialogs;
-    SetDialogs(&dialogs);
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        SetDialogs(&dialogs);
+    }
 
     std::string_view firstArgument = argc > 1 ? argv[1] : "";
     int exitCode = 0;

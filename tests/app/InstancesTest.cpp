@@ -173,6 +173,8 @@ TEST_F(EndToEndTest, CloseAndInstallModesLoadAndSaveNothing) {
 TEST_F(EndToEndTest, CloseModeEndsEveryRunningInstanceGracefully) {
     QProcess* first = Start(VELLUMAR_INSTANCE_HOST, {});
     QProcess* second = Start(VELLUMAR_INSTANCE_HOST, {});
+    // Taken now: a process that has ended reports no number.
+    const qint64 pids[] = {first->processId(), second->processId()};
     ASSERT_TRUE(WaitForListeners(2, {first, second}));
     // A fresh data folder holds only the scheme the start-up wrote.
     std::string atStart = Settings(Home());
@@ -186,8 +188,8 @@ TEST_F(EndToEndTest, CloseModeEndsEveryRunningInstanceGracefully) {
     }
     // Each instance marks the settings with its process number; the one that ended last wins.
     std::string settings = Settings(Home());
-    std::string marks[] = {"lastpagex=" + std::to_string(first->processId()),
-                           "lastpagex=" + std::to_string(second->processId())};
+    std::string marks[] = {"lastpagex=" + std::to_string(pids[0]),
+                           "lastpagex=" + std::to_string(pids[1])};
     bool markedByAnInstance = settings.find(marks[0] + "\n") != std::string::npos ||
                               settings.find(marks[1] + "\n") != std::string::npos;
     EXPECT_TRUE(markedByAnInstance) << settings;

@@ -143,7 +143,7 @@ TEST_F(SettingsStoreTest, DeletingASchemeMovesTheLaterOnesDown) {
 }
 
 TEST_F(SettingsStoreTest, MalformedFilesLoadWithoutHarm) {
-    std::string junk("\x00\x01\xFE\xFF[[]]==\n", 10);
+    std::string junk("\x00\x01\xFE\xFF[[]]==\n", 11);
     WriteSettings(junk +
                   "[general]\nno equals here\nlastdir=/first\nlastdir=/second\n"
                   "SpeedMode=" +

@@ -23,5 +23,15 @@ TEST(AtomicFileTest, AFailedWriteReportsAndKeepsTheOldFile) {
     EXPECT_FALSE(ReadWholeFile(missingFolder.string()).has_value());
 }
 
+TEST(AtomicFileTest, AFolderInPlaceOfTheFileIsNeitherReadNorReplaced) {
+    testing::TempDir dir;
+    auto folder = dir.Path() / "data.dat";
+    dir.Write("data.dat/kept", "inside");
+    EXPECT_FALSE(ReadWholeFile(folder.string()).has_value());
+    EXPECT_NE(WriteFileAtomically(folder.string(), "x"), "");
+    EXPECT_EQ(testing::ReadAll(folder / "kept"), "inside");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
 }  // namespace
 }  // namespace vellumar
