@@ -1,5 +1,6 @@
 #include "book/CanvasTextMetrics.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/CodePage.h"
@@ -26,6 +27,21 @@ int CanvasTextMetrics::TextWidth(std::string_view bytes) const {
 int CanvasTextMetrics::LineHeight() const {
     canvas_.SetFont(font_);
     return canvas_.TextExtent("A").cy;
+}
+
+CharWidthTable MeasureCharWidths(ICanvas& canvas, const FontSpec& font) {
+    canvas.SetFont(font);
+    CharWidthTable table;
+    int widest = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char one = static_cast<char>(byte);
+        table.widths[static_cast<std::size_t>(byte)] = canvas.TextExtent({&one, 1}).cx;
+        widest = std::max(widest, table.widths[static_cast<std::size_t>(byte)]);
+    }
+    const CodePage& page = CodePage::Running();
+    // "永" holds every kind of stroke: the customary measure of a square character.
+    table.wide = page.IsDoubleByte() ? canvas.TextExtent(page.FromUtf8("\xE6\xB0\xB8")).cx : widest;
+    return table;
 }
 
 }  // namespace vellumar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/Canvas.h"
 #include "platform/TextMetrics.h"
 
@@ -19,5 +21,17 @@ private:
     ICanvas& canvas_;
     FontSpec font_;
 };
+
+/// The width tables the wrap rule uses: the advance of every byte value on its own, and the width
+/// of a double-byte character.
+struct CharWidthTable {
+    std::array<int, 256> widths{};
+    int wide = 0;
+};
+
+/// Measures the width tables of `font` on `canvas` (whose font it changes): each byte value as a
+/// one-byte string; the wide width is that of "永" on a double-byte code page, else the largest
+/// single-byte width.
+CharWidthTable MeasureCharWidths(ICanvas& canvas, const FontSpec& font);
 
 }  // namespace vellumar

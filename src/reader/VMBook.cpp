@@ -219,7 +219,9 @@ void TVMBook::SetTimerEnabled(bool enabled) {
     }
 }
 
-void TVMBook::SetTimerDisTp(TTimerDisTp display) { speed_.SetTimerDisTp(display); }
+void TVMBook::SetTimerDisTp(TTimerDisTp display) {
+    speed_.SetTimerDisTp(display);
+}
 
 void TVMBook::SetLines(std::vector<std::string> lines) {
     lines_.Assign(std::move(lines));  // its change hooks stop the division and reset the book
@@ -308,16 +310,8 @@ void TVMBook::TextChanged() {
 }
 
 void TVMBook::MeasureChars() {
-    std::array<int, 256> widths{};
-    int widest = 0;
-    for (int byte = 0; byte < 256; ++byte) {
-        std::string one(1, static_cast<char>(byte));
-        widths[byte] = measure_.TextExtent(one).cx;
-        widest = std::max(widest, widths[byte]);
-    }
-    const CodePage& page = CodePage::Running();
-    int wide = page.IsDoubleByte() ? measure_.TextExtent(page.FromUtf8("永")).cx : widest;
-    model_->SetWidths(widths, wide);
+    CharWidthTable table = MeasureCharWidths(measure_, look_.font);
+    model_->SetWidths(table.widths, table.wide);
 }
 
 void TVMBook::GeometryChanged() {
@@ -326,11 +320,15 @@ void TVMBook::GeometryChanged() {
     Redraw();
 }
 
-void TVMBook::OnDivPages() { emit divPages(); }
+void TVMBook::OnDivPages() {
+    emit divPages();
+}
 
 // --- selection ----------------------------------------------------------------------------------
 
-void TVMBook::HideSelection() { selection_.SetVisible(false); }
+void TVMBook::HideSelection() {
+    selection_.SetVisible(false);
+}
 
 std::optional<ScreenPosition> TVMBook::HitTest(int x, int y) const {
     CanvasTextMetrics metrics(measure_, look_.font);
@@ -351,9 +349,13 @@ std::int64_t TVMBook::SelStartKey() const {
     return selection_.SelStartKey(model_->PageStarts(model_->CurPage()), model_->DisplayLines());
 }
 
-std::int64_t TVMBook::SelLength() const { return selection_.SelLength(model_->DisplayLines()); }
+std::int64_t TVMBook::SelLength() const {
+    return selection_.SelLength(model_->DisplayLines());
+}
 
-MarkSelection TVMBook::Selection() const { return {SelStartKey(), SelLength()}; }
+MarkSelection TVMBook::Selection() const {
+    return {SelStartKey(), SelLength()};
+}
 
 void TVMBook::ReplaceSelection(std::string_view text) {
     std::string screen = selection_.ReplaceSelection(model_->DisplayLines(), text);

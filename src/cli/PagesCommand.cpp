@@ -1,0 +1,179 @@
+#include <QGuiApplication>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "book/BookLines.h"
+#include "book/BookOwner.h"
+#include "book/BookText.h"
+#include "book/CanvasTextMetrics.h"
+#include "cli/ToolCommand.h"
+#include "platform/AtomicFile.h"
+#include "platform/ManualDispatcher.h"
+#include "platform/qt/QtCanvas.h"
+
+namespace vellumar::cli {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: pages FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX]";
+
+struct PagesOptions {
+    std::string path;
+    int width = 0;
+    int lines = 0;
+    std::optional<int> charWidth;
+    std::optional<int> wideWidth;
+    std::optional<FontSpec> font;
+};
+
+std::optional<int> PositiveNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || value <= 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+/// "FAMILY,PX": a family (which may itself hold commas) and a pixel height.
+std::optional<FontSpec> ParseFont(const std::string& text) {
+    std::size_t comma = text.rfind(',');
+    if (comma == std::string::npos || comma == 0) {
+        return std::nullopt;
+    }
+    std::optional<int> pixels = PositiveNumber(text.substr(comma + 1));
+    if (!pixels) {
+        return std::nullopt;
+    }
+    return FontSpec{text.substr(0, comma), -*pixels};
+}
+
+/// Fills `options` from the arguments; returns an error message, empty when they are good.
+std::string ParseArgs(const std::vector<std::string>& args, PagesOptions& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            if (!options.path.empty()) {
+                return "pages: more than one file given";
+            }
+            options.path = arg;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return "pages: " + arg + " needs a value";
+        }
+        const std::string& value = args[++i];
+        std::optional<int> number = PositiveNumber(value);
+        if (arg == "--font") {
+            options.font = ParseFont(value);
+            if (!options.font) {
+                return "pages: --font wants FAMILY,PX, not \"" + value + "\"";
+            }
+            continue;
+        }
+        if (!number) {
+            return "pages: " + arg + " wants a positive number, not \"" + value + "\"";
+        }
+        if (arg == "--width") {
+            options.width = *number;
+        } else if (arg == "--lines") {
+            options.lines = *number;
+        } else if (arg == "--char-width") {
+            options.charWidth = number;
+        } else if (arg == "--wide-width") {
+            options.wideWidth = number;
+        } else {
+            return "pages: unknown option " + arg;
+        }
+    }
+    if (options.path.empty() || options.width == 0 || options.lines == 0) {
+        return kUsage;
+    }
+    bool fixed = options.charWidth || options.wideWidth;
+    if (fixed && options.font) {
+        return "pages: give either --char-width and --wide-width or --font, not both";
+    }
+    if (fixed != (options.charWidth && options.wideWidth)) {
+        return "pages: --char-width and --wide-width go together";
+    }
+    if (!fixed && !options.font) {
+        return "pages: give --char-width and --wide-width, or --font";
+    }
+    return {};
+}
+
+/// The owner of a book that is only divided: always laid out, never drawn.
+class DividingOwner final : public IBookOwner {
+public:
+    bool LayoutEnabled() const override { return true; }
+    bool Loading() const override { return false; }
+    void OnDivPages() override {}
+    MarkSelection Selection() const override { return {}; }
+    void Redraw() override {}
+};
+
+CharWidthTable WidthsOf(const PagesOptions& options) {
+    if (options.font) {
+        int argc = 1;
+        char name[] = "vellumar-tool";
+        char* argv[] = {name, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");  // measuring needs fonts, not a screen
+        }
+        QGuiApplication app(argc, argv);
+        QtCanvas canvas(1, 1);
+        return MeasureCharWidths(canvas, *options.font);
+    }
+    CharWidthTable table;
+    table.widths.fill(*options.charWidth);
+    table.wide = *options.wideWidth;
+    return table;
+}
+
+int RunPages(const std::vector<std::string>& args) {
+    PagesOptions options;
+    if (std::string error = ParseArgs(args, options); !error.empty()) {
+        return Fail(error);
+    }
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(options.path, ignored)) {
+        return Fail("pages: no such file: " + options.path);
+    }
+    std::optional<std::string> bytes = ReadWholeFile(options.path);
+    if (!bytes) {
+        return Fail("pages: cannot read " + options.path);
+    }
+    CharWidthTable widths = WidthsOf(options);
+
+    BookLines lines;
+    lines.AssignSilently(SplitTextLines(*bytes));
+    DividingOwner owner;
+    ManualDispatcher dispatcher;
+    TBookText book(owner, dispatcher);
+    book.SetSourceLines(&lines);
+    book.SetWidths(widths.widths, widths.wide);
+    book.SetGeometry(options.width, options.lines);  // divides inline
+
+    std::printf("%lld\n", static_cast<long long>(book.PageCount()));
+    for (std::int64_t page = 1; page <= book.PageCount(); ++page) {
+        std::printf("%lld %lld\n", static_cast<long long>(page),
+                    static_cast<long long>(book.PageStarts(page)));
+    }
+    return 0;
+}
+
+const CommandRegistration kRegistration(
+    {"pages",
+     "FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX]   divide a "
+     "book into screens of N lines of PX pixels; print the screen count, then each screen's "
+     "index and start offset",
+     RunPages});
+
+}  // namespace
+}  // namespace vellumar::cli

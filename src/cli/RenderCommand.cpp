@@ -1,0 +1,216 @@
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/ToolCommand.h"
+#include "platform/AtomicFile.h"
+#include "platform/CodePage.h"
+#include "reader/VMBook.h"
+
+namespace vellumar::cli {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: render FILE --page N --out PNG [--size WxH] [--pages 1|2] [--font FAMILY,PX] "
+    "[--smooth 0|1] [--codepage 936|950|1252] [--start OFFSET]";
+
+struct RenderOptions {
+    std::string path;
+    std::string out;
+    std::optional<std::int64_t> page;
+    std::optional<std::int64_t> start;
+    int width = 1100;
+    int height = 720;
+    int pages = 2;
+    std::optional<FontSpec> font;
+    bool smooth = true;
+    std::optional<int> codePage;
+};
+
+template <typename T>
+std::optional<T> Number(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    auto width = Number<int>(std::string_view(text).substr(0, x));
+    auto height = Number<int>(std::string_view(text).substr(x + 1));
+    if (!width || !height || *width < 50 || *height < 50 || *width > 16384 || *height > 16384) {
+        return std::nullopt;
+    }
+    return std::make_pair(*width, *height);
+}
+
+/// "FAMILY,PX": a family (which may itself hold commas) and a pixel height.
+std::optional<FontSpec> ParseFont(const std::string& text) {
+    std::size_t comma = text.rfind(',');
+    if (comma == std::string::npos || comma == 0) {
+        return std::nullopt;
+    }
+    auto pixels = Number<int>(std::string_view(text).substr(comma + 1));
+    if (!pixels || *pixels <= 0 || *pixels > 500) {
+        return std::nullopt;
+    }
+    return FontSpec{text.substr(0, comma), -*pixels};
+}
+
+/// Applies one option with its value; returns an error message, empty when it is good.
+std::string ApplyOption(const std::string& option, const std::string& value,
+                        RenderOptions& options) {
+    auto bad = [&] { return "render: bad value \"" + value + "\" for " + option; };
+    if (option == "--page") {
+        options.page = Number<std::int64_t>(value);
+        return options.page && *options.page > 0 ? "" : bad();
+    }
+    if (option == "--start") {
+        options.start = Number<std::int64_t>(value);
+        return options.start && *options.start > 0 ? "" : bad();
+    }
+    if (option == "--out") {
+        options.out = value;
+        return value.empty() ? bad() : "";
+    }
+    if (option == "--size") {
+        auto size = ParseSize(value);
+        if (!size) {
+            return bad() + " (WxH, 50 to 16384 pixels each)";
+        }
+        std::tie(options.width, options.height) = *size;
+        return "";
+    }
+    if (option == "--pages") {
+        auto pages = Number<int>(value);
+        options.pages = pages.value_or(0);
+        return options.pages == 1 || options.pages == 2 ? "" : bad();
+    }
+    if (option == "--font") {
+        options.font = ParseFont(value);
+        return options.font ? "" : bad() + " (FAMILY,PX)";
+    }
+    if (option == "--smooth") {
+        if (value != "0" && value != "1") {
+            return bad();
+        }
+        options.smooth = value == "1";
+        return "";
+    }
+    if (option == "--codepage") {
+        options.codePage = Number<int>(value);
+        return options.codePage && CodePage::ForNumber(*options.codePage) != nullptr ? "" : bad();
+    }
+    return "render: unknown option " + option;
+}
+
+std::string ParseArgs(const std::vector<std::string>& args, RenderOptions& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            if (!options.path.empty()) {
+                return "render: more than one file given";
+            }
+            options.path = arg;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return "render: " + arg + " needs a value";
+        }
+        if (std::string error = ApplyOption(arg, args[++i], options); !error.empty()) {
+            return error;
+        }
+    }
+    if (options.path.empty() || options.out.empty() || (!options.page && !options.start)) {
+        return kUsage;
+    }
+    if (options.page && options.start) {
+        return "render: give --page or --start, not both";
+    }
+    return {};
+}
+
+void StartHeadlessApplication() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // a thumbnail needs fonts, not a screen
+    }
+}
+
+int RunRender(const std::vector<std::string>& args) {
+    RenderOptions options;
+    if (std::string error = ParseArgs(args, options); !error.empty()) {
+        return Fail(error);
+    }
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(options.path, ignored)) {
+        return Fail("render: no such file: " + options.path);
+    }
+    std::optional<std::string> bytes = ReadWholeFile(options.path);
+    if (!bytes) {
+        return Fail("render: cannot read " + options.path);
+    }
+    if (options.codePage) {
+        CodePage::SetRunning(*options.codePage);
+    }
+
+    StartHeadlessApplication();
+    int argc = 1;
+    char name[] = "vellumar-tool";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+
+    TVMBook book;
+    ApplyVMBook2Design(book);
+    if (options.font) {
+        book.SetFont(*options.font);
+    }
+    book.SetPageShows(options.pages);
+    book.SetFontSmooth(options.smooth);
+    book.SetTitle(std::filesystem::absolute(options.path).lexically_normal().string());
+    book.resize(options.width, options.height);
+    book.UpdateGeometry();  // a hidden widget gets no resize event
+    book.SetLayoutEnabled(true);
+    if (options.start) {
+        book.Book().SetStartOffset(*options.start);
+    }
+    book.SetLines(SplitTextLines(*bytes));  // divides inline
+
+    const std::int64_t screens = book.Book().PageCount();
+    if (options.page) {
+        if (*options.page > screens || book.TurnPage(*options.page, PageMove::Absolute) == 0) {
+            return Fail("render: page " + std::to_string(*options.page) + " is out of range; " +
+                        options.path + " has " + std::to_string(screens) + " screens");
+        }
+    } else if (*options.start > book.Lines().TextSize()) {
+        return Fail("render: offset " + std::to_string(*options.start) + " is past the end of " +
+                    options.path);
+    }
+    book.RenderIfDirty();
+    if (!book.Picture().Image().save(QFile::decodeName(options.out.c_str()), "PNG")) {
+        return Fail("render: cannot write " + options.out);
+    }
+    return 0;
+}
+
+const CommandRegistration kRegistration(
+    {"render",
+     "FILE --page N --out PNG [--size WxH] [--pages 1|2] [--font FAMILY,PX] [--smooth 0|1] "
+     "[--codepage 936|950|1252] [--start OFFSET]   write one screen of a book as a PNG "
+     "(--start OFFSET instead of --page shows the screen holding that book offset)",
+     RunRender});
+
+}  // namespace
+}  // namespace vellumar::cli

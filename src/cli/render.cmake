@@ -1,0 +1,4 @@
+# render and pages: the book component drawn off screen, and page division on its own.
+if(TARGET vellumar_reader)
+    target_link_libraries(vellumar-tool PRIVATE vellumar_reader vellumar_book vellumar_platform_qt)
+endif()
