@@ -43,6 +43,38 @@ TEST(GbBig5Test, TellingEntries) {
     }
 }
 
+// Cells that only the fallback rules of the generator reach: a semantic variant, a variant's
+// simplified form, a heavy box line, pinyin letters, enclosed numbers and look-alike signs.
+TEST(GbBig5Test, FallbackEntries) {
+    const std::vector<std::pair<unsigned, std::uint16_t>> gb = {
+        {0xCED4, 0xAAD7},  // 卧 -> 臥
+        {0xA9A5, 0xA277},  // heavy horizontal -> light horizontal
+        {0xA8A1, 0xA2E9},  // a with macron -> full-width a
+        {0xA8B5, 0xA2FD},  // u with diaeresis and macron -> full-width u
+        {0xA2D9, 0xA2B0},  // circled one -> full-width 1
+        {0xA2C5, 0xA2B0},  // parenthesised one
+        {0xA2B1, 0xA2B0},  // one with full stop
+        {0xA2E5, 0xA440},  // parenthesised ideograph one -> 一
+        {0xA1DC, 0xA1D8},  // less-than or equal
+        {0xA1AA, 0xA158},  // the dash of Chinese text
+    };
+    for (const auto& [source, target] : gb) {
+        EXPECT_EQ(GbEntry(source), target) << std::hex << source;
+    }
+    const std::vector<std::pair<unsigned, std::uint16_t>> big5 = {
+        {0xBCDB, 0xCCBE},  // 歎 -> 叹 through its standard form 嘆
+        {0xB262, 0xBEBB},  // 淨 -> 净
+        {0xA277, 0xA9A4},  // light horizontal, the same character
+        {0xA158, 0xA1AA},  // the dash
+        {0xA1D8, 0xA1DC},  // less-than over equal
+    };
+    for (const auto& [source, target] : big5) {
+        EXPECT_EQ(Big5Entry(source), target) << std::hex << source;
+    }
+    // A variant that is a word of its own in GB2312 use is not merged into its look-alike.
+    EXPECT_NE(Big5Entry(0xA970), 0xC4CCu);  // 妳 is not 奶
+}
+
 std::size_t MappedCells(unsigned row, unsigned firstTrail, std::uint16_t (*entry)(unsigned)) {
     std::size_t mapped = 0;
     for (unsigned trail = firstTrail; trail <= 0xFE; ++trail) {
@@ -70,8 +102,8 @@ TEST(GbBig5Test, RowsWithoutCounterpartsAndCounts) {
     for (auto entry : kBig5ToGbTable) {
         big5Mapped += entry != kNoCounterpart;
     }
-    EXPECT_EQ(gbMapped, 6799u);
-    EXPECT_EQ(big5Mapped, 7249u);
+    EXPECT_EQ(gbMapped, 6933u);
+    EXPECT_EQ(big5Mapped, 7116u);
 }
 
 // Every mapped cell must name a real character of the target set, or conversion would write
