@@ -65,16 +65,14 @@ void DecodeQuotedPrintableLines(std::vector<std::string>& lines) {
     }
 }
 
-std::string HzReplacement(std::string_view stretch) {
-    std::string bytes;
-    bytes.reserve(stretch.size());
+// A GB-mode stretch: each byte below 0x80 with its top bit set; high bytes are dropped.
+void AppendHzReplacement(std::string& out, std::string_view stretch) {
     for (char c : stretch) {
         auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
-            bytes.push_back(static_cast<char>(byte | 0x80));
+            out.push_back(static_cast<char>(byte | 0x80));
         }
     }
-    return bytes;
 }
 
 }  // namespace
@@ -124,22 +122,40 @@ std::string DecodeQuotedPrintableLine(std::string_view line) {
     return out;
 }
 
+// The line is rewritten stretch by stretch, each time searching both sequences from the start
+// of the rewritten line. Done in one pass: `out` holds the rewritten part before the rest of
+// the line and never contains either sequence itself (a replacement has only high bytes), so a
+// search from the start can only find one that begins at out's last byte or in the rest.
 std::string DecodeHzLine(std::string_view line) {
-    std::string r(line);
-    std::size_t from = 0;
+    std::string out;
+    out.reserve(line.size());
+    std::size_t rest = 0;
     for (;;) {
-        const std::size_t p = r.find("~{", from);
-        const std::size_t q = r.find("~}", from);
-        if (p == std::string::npos || q == std::string::npos || q < p) {
-            return r;
+        const bool tildeBefore = !out.empty() && out.back() == '~' && rest < line.size();
+        if (tildeBefore && line[rest] == '}') {
+            break;  // the first "~}" comes before every "~{"
         }
-        std::string replacement = HzReplacement(std::string_view(r).substr(p + 2, q - p - 2));
-        r.replace(p, q + 2 - p, replacement);
-        // Nothing before p holds either sequence; only the byte before p can pair with the
-        // byte that now follows it, so searching again from there equals searching from the
-        // start.
-        from = p == 0 ? 0 : p - 1;
+        const std::size_t close = line.find("~}", rest);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        std::size_t stretch;
+        if (tildeBefore && line[rest] == '{') {
+            out.pop_back();
+            stretch = rest + 1;
+        } else {
+            const std::size_t open = line.find("~{", rest);
+            if (open == std::string_view::npos || open > close) {
+                break;
+            }
+            out.append(line.substr(rest, open - rest));
+            stretch = open + 2;
+        }
+        AppendHzReplacement(out, line.substr(stretch, close - stretch));
+        rest = close + 2;
     }
+    out.append(line.substr(rest));
+    return out;
 }
 
 void DecodeText(std::vector<std::string>& lines, DecodeSwitches switches) {

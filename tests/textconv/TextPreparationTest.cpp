@@ -203,6 +203,7 @@ TEST(TextPreparationTest, RandomAndHostileInputIsPreparedSafely) {
         std::string(5000, '\0'),
         "=\r\n=4\r\n~{~{~}~}~{\r\n====\r\n",
     };
+
     for (int round = 0; round < 30; ++round) {
         std::string bytes(static_cast<std::size_t>(random() % 20000), '\0');
         for (auto& b : bytes) {
@@ -222,6 +223,27 @@ TEST(TextPreparationTest, RandomAndHostileInputIsPreparedSafely) {
         }
         prep->RedecodeText(static_cast<ConversionType>(i % 3), book);
     }
+}
+
+// A megabyte line of decoder garbage reaches the decoders whole when the text is decoded again
+// (no 1023-byte cut there); every decoder must stay linear in it.
+TEST(TextPreparationTest, MegabyteLinesOfDecoderGarbage) {
+    std::string garbage;
+    for (int i = 0; i < 200000; ++i) {
+        garbage += "~{a~}=B0 =";
+    }
+    auto prep = Fresh(true);
+    TestBook book(false, 1);
+    prep->PrepareText(true, garbage, book);
+    for (const DecodeSwitches switches :
+         {DecodeSwitches{.base64 = true}, DecodeSwitches{.quotedPrintable = true},
+          DecodeSwitches{.hz = true}}) {
+        prep->SetSwitches(switches);
+        prep->RedecodeText(ConversionType::GbToBig5, book);
+        ASSERT_EQ(book.AllLines().size(), 1u);
+    }
+    // HZ: each stretch became one byte, the rest stayed.
+    EXPECT_EQ(book.AllLines()[0].substr(0, 12), "\xE1=B0 =\xE1=B0 =");
 }
 
 }  // namespace
