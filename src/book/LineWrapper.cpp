@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "book/BookText.h"
+#include "platform/CodePage.h"
 
 namespace vellumar {
 namespace {
@@ -14,107 +15,75 @@ bool IsAsciiLetter(unsigned char byte) {
 }  // namespace
 
 LineWrapper::LineWrapper(const std::array<int, 256>& charWidths, int wideCharWidth, int wrapWidth)
-    : page_(CodePage::Running()),
-      charWidths_(charWidths),
-      wideCharWidth_(wideCharWidth),
-      wrapWidth_(wrapWidth),
-      guess_(0) {
-    int widthOfW = charWidths_[static_cast<unsigned char>('W')];
+    : wrapWidth_(wrapWidth) {
+    const CodePage& page = CodePage::Running();
+    for (int byte = 0; byte < 256; ++byte) {
+        auto index = static_cast<std::size_t>(byte);
+        lead_[index] = page.IsLeadByte(static_cast<unsigned char>(byte));
+        advance_[index] = lead_[index] ? wideCharWidth : charWidths[index];
+    }
+    int widthOfW = charWidths[static_cast<unsigned char>('W')];
     // A font without "W" measures it 0: guessing from 1 pixel would overshoot the column by far,
     // so the grow step alone finds the line end then.
-    if (widthOfW > 0 && wrapWidth_ > 0) {
-        guess_ = static_cast<std::size_t>(wrapWidth_ / widthOfW);
+    if (widthOfW > 0 && wrapWidth > 0) {
+        guess_ = static_cast<std::size_t>(wrapWidth / widthOfW);
     }
 }
 
 std::int64_t LineWrapper::Measure(std::string_view bytes) const {
     std::int64_t width = 0;
-    bool trailNext = false;
-    for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
-        if (trailNext) {
-            trailNext = false;
-        } else if (page_.IsLeadByte(byte)) {
-            width += wideCharWidth_;
-            trailNext = true;
-        } else {
-            width += charWidths_[byte];
-        }
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        auto byte = static_cast<unsigned char>(bytes[pos]);
+        width += advance_[byte];
+        pos += lead_[byte] ? 2 : 1;  // a lone lead byte at the end still counts wide
     }
     return width;
 }
 
-std::int64_t LineWrapper::AddByte(unsigned char byte) {
-    if (trailNext_) {
-        trailNext_ = false;
-        classes_.push_back(kTrail);
-        return 0;
+// The rule measures growing prefixes: n bytes are kept while the first n + 1 measure less than
+// the column. A prefix's width is that of the characters beginning in it, so one walk over the
+// characters finds the first prefix (of at least guess + 1 bytes) that reaches the column.
+// Meanwhile it remembers the last byte that is not a one-byte ASCII letter: the word rule backs
+// up to just after it.
+WrapResult LineWrapper::Wrap(std::string_view line, std::size_t start) const {
+    const std::string_view rest = line.substr(start);
+    const std::size_t size = rest.size();
+    if (guess_ >= size) {
+        return {static_cast<std::int64_t>(size), true};  // the first guess reaches the line's end
     }
-    if (page_.IsLeadByte(byte)) {
-        trailNext_ = true;
-        classes_.push_back(kLead);
-        return wideCharWidth_;
-    }
-    classes_.push_back(kSingle);
-    return charWidths_[byte];
-}
-
-std::int64_t LineWrapper::MeasureRecording(std::string_view line, std::size_t start,
-                                           std::size_t count) {
-    classes_.clear();
-    trailNext_ = false;
+    const std::size_t minimum = guess_ + 1;  // the shortest prefix the rule measures
     std::int64_t width = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        width += AddByte(static_cast<unsigned char>(line[start + i]));
-    }
-    return width;
-}
-
-// A letter of a word: an ASCII letter that is a character of its own, not the trail byte of a
-// double-byte character. A place past the line's end is no letter.
-bool LineWrapper::IsLetter(std::string_view line, std::size_t start, std::size_t offset) const {
-    if (start + offset >= line.size() || offset >= classes_.size()) {
-        return false;
-    }
-    return classes_[offset] == kSingle &&
-           IsAsciiLetter(static_cast<unsigned char>(line[start + offset]));
-}
-
-WrapResult LineWrapper::Wrap(std::string_view line, std::size_t start) {
-    const std::size_t rest = line.size() - start;
-    std::size_t n = std::min(guess_, rest);
-    std::int64_t width = MeasureRecording(line, start, std::min(n + 1, rest));
-
-    // Grow while one more byte still fits; the width is kept up to date byte by byte.
-    while (width < wrapWidth_) {
-        if (n + 1 >= rest) {
-            return {static_cast<std::int64_t>(rest), true};
+    std::ptrdiff_t lastNonLetter = -1;
+    for (std::size_t pos = 0; pos < size;) {
+        auto byte = static_cast<unsigned char>(rest[pos]);
+        const std::size_t length = lead_[byte] && pos + 1 < size ? 2 : 1;
+        width += advance_[byte];
+        if (pos + length >= minimum && width >= wrapWidth_) {
+            // The first prefix that reaches the column ends inside this character.
+            const std::size_t n = std::max(minimum, pos + 1) - 1;
+            std::size_t k = n;
+            if (length == 1 && IsAsciiLetter(byte)) {
+                // Byte n starts a word that would be cut: move the word to the next line,
+                // unless it fills the line from its start.
+                k = static_cast<std::size_t>(lastNonLetter + 1);
+                if (k == 0) {
+                    k = n;
+                }
+            } else if (length == 2 && n == pos + 1 && k > 1) {
+                --k;  // the line would end on this character's lead byte
+            }
+            // At least one whole character, however narrow the column.
+            const std::size_t first =
+                lead_[static_cast<unsigned char>(rest[0])] && size > 1 ? 2 : 1;
+            k = std::max(k, first);
+            return {static_cast<std::int64_t>(k), k >= size};
         }
-        ++n;
-        width += AddByte(static_cast<unsigned char>(line[start + n]));
+        lastNonLetter = length == 2 || !IsAsciiLetter(byte)
+                            ? static_cast<std::ptrdiff_t>(pos + length - 1)
+                            : lastNonLetter;
+        pos += length;
     }
-    if (n >= rest) {
-        // The first guess already reaches past the line's end.
-        return {static_cast<std::int64_t>(rest), true};
-    }
-
-    // Keep words whole; a word longer than the column is cut.
-    std::size_t k = n;
-    while (k > 0 && IsLetter(line, start, k - 1) && IsLetter(line, start, k)) {
-        --k;
-    }
-    if (k == 0) {
-        k = n;
-    }
-    // Keep double-byte characters whole.
-    if (k > 1 && classes_[k - 1] == kLead) {
-        --k;
-    }
-    // Always make progress: at least one whole character per display line.
-    if (k == 0 || (k == 1 && classes_[0] == kLead && rest > 1)) {
-        k = page_.CharLength(line, start);
-    }
-    return {static_cast<std::int64_t>(k), k >= rest};
+    return {static_cast<std::int64_t>(size), true};
 }
 
 }  // namespace vellumar

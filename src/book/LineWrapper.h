@@ -4,9 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
-
-#include "platform/CodePage.h"
 
 namespace vellumar {
 
@@ -14,9 +11,10 @@ struct WrapResult;
 
 /// The wrap rule over one set of width tables and one column width.
 ///
-/// Each thread that wraps keeps its own wrapper: it carries scratch space for the character
-/// classes of the bytes it measured, so the word and double-byte rules look them up instead of
-/// scanning the line again.
+/// The wrapper walks a display line once, a character at a time, adding widths from a table
+/// indexed by the character's first byte; on the way it remembers what the word and the
+/// double-byte rules need, so nothing is measured twice. A wrapper holds no state between calls
+/// and may be copied freely; each thread keeps its own.
 class LineWrapper {
 public:
     LineWrapper(const std::array<int, 256>& charWidths, int wideCharWidth, int wrapWidth);
@@ -24,24 +22,16 @@ public:
     /// Width of `bytes`: single bytes by the table, lead bytes the wide width, trail bytes 0.
     std::int64_t Measure(std::string_view bytes) const;
     /// The display line that starts at 0-based `start` (a character boundary, < line size).
-    WrapResult Wrap(std::string_view line, std::size_t start);
+    WrapResult Wrap(std::string_view line, std::size_t start) const;
 
 private:
-    enum Class : unsigned char { kSingle, kLead, kTrail };
-
-    /// Width of the bytes [start, start + count), recording their classes.
-    std::int64_t MeasureRecording(std::string_view line, std::size_t start, std::size_t count);
-    std::int64_t AddByte(unsigned char byte);
-    bool IsLetter(std::string_view line, std::size_t start, std::size_t offset) const;
-
-    const CodePage& page_;
-    std::array<int, 256> charWidths_;
-    int wideCharWidth_;
-    int wrapWidth_;
+    /// Width added by a character that begins with `byte`.
+    std::array<std::int64_t, 256> advance_{};
+    /// Bytes that begin a double-byte character when another byte follows.
+    std::array<bool, 256> lead_{};
+    std::int64_t wrapWidth_;
     /// First guess of a display line's bytes: the width over the width of "W" (0 when that is 0).
-    std::size_t guess_;
-    std::vector<unsigned char> classes_;
-    bool trailNext_ = false;
+    std::size_t guess_ = 0;
 };
 
 }  // namespace vellumar

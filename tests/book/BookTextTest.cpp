@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <random>
 
 #include "BookTextFixture.h"
 #include "TempDir.h"
@@ -48,6 +51,80 @@ TEST(BookTextWrap, FollowsTheWrapRule) {
         WrapResult result = rig.book.WrapLine(c.line, c.start);
         EXPECT_EQ(result.length, c.length) << c.name;
         EXPECT_EQ(result.paragraphEnd, c.paragraphEnd) << c.name;
+    }
+}
+
+// The wrap rule written out literally: prefixes measured from scratch, classes by scanning.
+WrapResult ReferenceWrap(std::string_view line, std::int64_t start, int wrapWidth, int widthOfW,
+                         int wideWidth) {
+    const CodePage& page = CodePage::Running();
+    const std::string_view rest = line.substr(static_cast<std::size_t>(start - 1));
+    const auto size = static_cast<std::int64_t>(rest.size());
+    auto measure = [&](std::int64_t count) {
+        std::int64_t width = 0;
+        for (std::int64_t i = 0; i < count; ++i) {
+            CharClass cls = page.ClassOf(rest, static_cast<std::size_t>(i));
+            width += cls == CharClass::Lead ? wideWidth
+                     : cls == CharClass::Trail
+                         ? 0
+                         : (rest[static_cast<std::size_t>(i)] == 'W' ? widthOfW : 1);
+        }
+        return width;
+    };
+    auto letter = [&](std::int64_t i) {
+        if (i >= size || page.ClassOf(rest, static_cast<std::size_t>(i)) != CharClass::Single) {
+            return false;
+        }
+        return std::isalpha(static_cast<unsigned char>(rest[static_cast<std::size_t>(i)])) != 0;
+    };
+    std::int64_t n = widthOfW > 0 ? wrapWidth / widthOfW : 0;
+    if (n >= size) {
+        return {size, true};
+    }
+    while (measure(n + 1) < wrapWidth) {
+        if (n + 1 >= size) {
+            return {size, true};
+        }
+        ++n;
+    }
+    std::int64_t k = n;
+    while (k > 0 && letter(k - 1) && letter(k)) {
+        --k;
+    }
+    k = k == 0 ? n : k;
+    if (k > 1 && page.ClassOf(rest, static_cast<std::size_t>(k - 1)) == CharClass::Lead) {
+        --k;
+    }
+    k = std::max<std::int64_t>(k, static_cast<std::int64_t>(page.CharLength(rest, 0)));
+    return {k, k >= size};
+}
+
+TEST(BookTextWrap, AgreesWithTheRuleOnRandomLines) {
+    // Letters, spaces, digits, GBK characters, one whose trail byte is a letter, and lead bytes
+    // that may end up stray at a line's end.
+    const std::vector<std::string> pieces = {"a",    "Z",  "W",     " ",    "7",       ",",
+                                             kZhong, kWen, kTrailA, "\xD6", "\xA1\xA1"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string line;
+        for (int i = std::uniform_int_distribution(1, 40)(random); i > 0; --i) {
+            line +=
+                pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        }
+        const int wrapWidth = std::uniform_int_distribution(1, 30)(random);
+        const int widthOfW = std::uniform_int_distribution(0, 4)(random);
+        const int wideWidth = std::uniform_int_distribution(0, 3)(random);
+        BookRig rig;
+        rig.book.SetWidths(UnitWidths(widthOfW), wideWidth);
+        rig.book.SetGeometry(wrapWidth, 10);
+        for (std::int64_t start = 1; start <= static_cast<std::int64_t>(line.size());) {
+            WrapResult expected = ReferenceWrap(line, start, wrapWidth, widthOfW, wideWidth);
+            WrapResult result = rig.book.WrapLine(line, start);
+            ASSERT_EQ(result.length, expected.length)
+                << "round " << round << ", start " << start << ", width " << wrapWidth;
+            ASSERT_EQ(result.paragraphEnd, expected.paragraphEnd) << "round " << round;
+            start += expected.length;
+        }
     }
 }
 
