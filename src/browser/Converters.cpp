@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +81,27 @@ int ReadBytes(ConverterStream* stream, void* buffer, std::uint32_t count, std::u
     return 0;
 }
 
+// Files the plug-ins leave in their folder; the program clears them at start and at the end.
+void DeletePluginLeftovers(const std::vector<std::string>& folders) {
+    for (const auto& folder : folders) {
+        for (const char* name : {"vmrdoc.ini", "vmrppt.ini", "vmrxls.ini"}) {
+            std::error_code ignored;
+            std::filesystem::remove(folder + "/" + name, ignored);
+        }
+    }
+}
+
+// Opens a document for a converter; -1 for anything that is not a readable regular file.
+int OpenDocument(const std::string& path) {
+    int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (handle >= 0 && (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(handle);
+        handle = -1;
+    }
+    return handle;
+}
+
 std::string ExecutableFolder() {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -133,7 +155,8 @@ Converters& Converters::Instance() {
 
 Converters::Converters(const std::string& folder) : Converters(std::vector<std::string>{folder}) {}
 
-Converters::Converters(const std::vector<std::string>& folders) {
+Converters::Converters(const std::vector<std::string>& folders) : folders_(folders) {
+    DeletePluginLeftovers(folders_);
     for (const auto& known : KnownConverters()) {
         Plugin plugin;
         plugin.typeCode = known.typeCode;
@@ -162,6 +185,7 @@ Converters::~Converters() {
             dlclose(plugin.module);
         }
     }
+    DeletePluginLeftovers(folders_);
 }
 
 bool Converters::IsLoaded(const std::string& typeCode) const {
@@ -186,7 +210,7 @@ std::int64_t Converters::ConvertDocument(const Plugin& plugin, const std::string
     if (plugin.module == nullptr) {
         return kConverterNotLoaded;
     }
-    int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int handle = OpenDocument(path);
     if (handle < 0) {
         return kConverterCannotOpen;
     }

@@ -27,7 +27,8 @@ public:
     /// The process-wide set, loaded from PluginFolders() on first use.
     static Converters& Instance();
 
-    /// Loads every known plug-in found in `folder` (a missing or incomplete one stays unloaded).
+    /// Loads every known plug-in found in `folder` (a missing or incomplete one stays unloaded)
+    /// and deletes the settings files the plug-ins leave there; the destructor deletes them too.
     explicit Converters(const std::string& folder);
     /// Loads from the first of `folders` that holds each plug-in.
     explicit Converters(const std::vector<std::string>& folders);
@@ -49,6 +50,7 @@ private:
     std::int64_t ConvertDocument(const Plugin& plugin, const std::string& path, std::int64_t limit,
                                  std::string& text);
 
+    std::vector<std::string> folders_;
     std::vector<Plugin> plugins_;
 };
 

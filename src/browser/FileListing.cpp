@@ -118,6 +118,8 @@ std::vector<FileEntry> ListFolder(const QString& directory, const ListingOptions
         entries.push_back(ParentEntry(directory, false));
         AddMatches(dir, QStringLiteral("*"), mask, true, entries);
     }
+    // The "*.html" piece is matched like any other: here "*.htm" does not also match ".html"
+    // names, so a.html is listed once without leaving that piece out.
     const QString patterns = options.zipEnabled ? "*.zip;*.rar;" + options.mask : options.mask;
     for (const QString& piece : patterns.split(u';')) {
         const QString pattern = NamePattern(piece);

@@ -4,15 +4,49 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "browser/ArchivePath.h"
 #include "browser/FileListState.h"
 #include "cli/ToolCommand.h"
+#include "platform/Dialogs.h"
 
 namespace vellumar::cli {
 namespace {
+
+struct LoadArgs {
+    std::string path;
+    std::int64_t limit = 0;
+    std::string typeCode;
+    std::optional<std::string> password;
+};
+
+// Message boxes become lines on standard error; the password prompt is answered from the
+// command line, or cancelled when none was given.
+class ConsoleDialogs final : public IDialogs {
+public:
+    explicit ConsoleDialogs(std::optional<std::string> password) : password_(std::move(password)) {
+        SetDialogs(this);
+    }
+    ~ConsoleDialogs() override { SetDialogs(nullptr); }
+    ConsoleDialogs(const ConsoleDialogs&) = delete;
+    ConsoleDialogs& operator=(const ConsoleDialogs&) = delete;
+
+    MsgResult Message(const std::string& caption, const std::string& text, MsgIcon,
+                      MsgButtons buttons) override {
+        std::fprintf(stderr, "vellumar-tool: %s: %s\n", caption.c_str(), text.c_str());
+        return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+    }
+    std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&,
+                                       bool) override {
+        return password_;
+    }
+
+private:
+    std::optional<std::string> password_;
+};
 
 bool ParseLimit(const std::string& text, std::int64_t& limit) {
     const char* end = text.data() + text.size();
@@ -20,31 +54,38 @@ bool ParseLimit(const std::string& text, std::int64_t& limit) {
     return result.ec == std::errc() && result.ptr == end && limit >= 0;
 }
 
-bool ParseLoadArgs(const std::vector<std::string>& args, std::string& path, std::int64_t& limit) {
+bool ParseLoadArgs(const std::vector<std::string>& args, LoadArgs& parsed) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--limit" && i + 1 < args.size()) {
-            if (!ParseLimit(args[++i], limit)) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--limit" && hasValue) {
+            if (!ParseLimit(args[++i], parsed.limit)) {
                 return false;
             }
-        } else if (path.empty() && !args[i].empty()) {
-            path = args[i];
+        } else if (args[i] == "--type" && hasValue) {
+            parsed.typeCode = args[++i];
+        } else if (args[i] == "--password" && hasValue) {
+            parsed.password = args[++i];
+        } else if (parsed.path.empty() && !args[i].empty()) {
+            parsed.path = args[i];
         } else {
             return false;
         }
     }
-    return !path.empty();
+    return !parsed.path.empty();
 }
 
 const char* MeaningOf(std::int64_t length) {
     return length == -1 ? "no converter plug-in for this type" : "the file cannot be opened";
 }
 
+constexpr const char* kLoadUsage = "load PATH [--limit N] [--type CODE] [--password TEXT]";
+
 int RunLoad(const std::vector<std::string>& args) {
-    std::string path;
-    std::int64_t limit = 0;
-    if (!ParseLoadArgs(args, path, limit)) {
-        return Fail("usage: load PATH [--limit N]");
+    LoadArgs parsed;
+    if (!ParseLoadArgs(args, parsed)) {
+        return Fail(std::string("usage: ") + kLoadUsage);
     }
+    const std::string& path = parsed.path;
     const std::string diskFile = IsArchivePath(path) ? ArchivePart(path) : path;
     if (!QFileInfo(QString::fromStdString(diskFile)).isFile()) {
         return Fail("load: no such file: " + diskFile);
@@ -54,8 +95,13 @@ int RunLoad(const std::vector<std::string>& args) {
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
 
+    ConsoleDialogs dialogs(parsed.password);
     FileListState list;
-    list.LoadFile(QString::fromStdString(path), limit, false);
+    if (!parsed.typeCode.empty()) {
+        // The built-in file types know only text and HTML; other types are named here.
+        list.SetTypeCodeLookup([code = parsed.typeCode](const std::string&) { return code; });
+    }
+    list.LoadFile(QString::fromStdString(path), parsed.limit, false);
     const std::int64_t length = list.LoadedLength();
     if (length < 0) {
         std::fprintf(stderr, "vellumar-tool: load: %lld (%s)\n", static_cast<long long>(length),
@@ -72,8 +118,9 @@ int RunLoad(const std::vector<std::string>& args) {
 
 const CommandRegistration kRegistration(
     {"load",
-     "PATH [--limit N]   write the text the file list loads from a file or archive member "
-     "(\"a.zip|sub/x.txt\") to standard output",
+     "PATH [--limit N] [--type CODE] [--password TEXT]   write the text the file list loads "
+     "from a file or archive member (\"a.zip|sub/x.txt\") to standard output; CODE (TXT, HTM, "
+     "PDF, ...) overrides the type the built-in file types give",
      RunLoad});
 
 }  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "browser/Converters.h"
+
+namespace vellumar {
+namespace {
+
+using testing::TempDir;
+
+// A PDF of one text line per entry of each page, in the base-14 Helvetica font.
+std::string WritePdf(const std::vector<std::vector<std::string>>& pages) {
+    std::vector<std::string> objects;
+    std::string kids;
+    const std::size_t fontObject = 3 + 2 * pages.size();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        std::string content = "BT /F1 14 Tf 20 170 Td";
+        for (const auto& line : pages[i]) {
+            content += " (" + line + ") Tj 0 -24 Td";
+        }
+        content += " ET";
+        const std::size_t page = 3 + 2 * i;
+        kids += std::to_string(page) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 200] /Contents " +
+                          std::to_string(page + 1) + " 0 R /Resources << /Font << /F1 " +
+                          std::to_string(fontObject) + " 0 R >> >> >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" +
+                          content + "\nendstream");
+    }
+    objects.insert(objects.begin(), "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                                        std::to_string(pages.size()) + " >>");
+    objects.insert(objects.begin(), "<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        std::string number = std::to_string(offset);
+        pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+class DocumentConvertersTest : public ::testing::Test {
+protected:
+    std::int64_t Convert(const std::string& name, const std::string& bytes, const char* code,
+                         std::int64_t limit = 0) {
+        return converters.ConvertFile(dir.Write(name, bytes).string(), code, limit, text);
+    }
+
+    TempDir dir;
+    Converters converters{VELLUMAR_PLUGIN_DIR};
+    std::string text;
+};
+
+TEST_F(DocumentConvertersTest, HtmlBecomesLinesOfTextInTheRunningCodePage) {
+    struct Case {
+        const char* what;
+        std::string html;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"blocks become lines", "<p>One</p><div>Two <b>bold</b></div>", "One\r\nTwo bold\r\n"},
+        {"scripts and styles dropped",
+         "<html><head><title>T</title><style>p{color:red}</style></head><body><script>var x;"
+         "</script><p>Body</p></body></html>",
+         "T\r\nBody\r\n"},
+        {"white space collapses", "<p>  a\n\n   b\t c </p>", "a b c\r\n"},
+        {"line breaks, also empty ones", "a<br>b<br><br>c", "a\r\nb\r\n\r\nc\r\n"},
+        {"preformatted text kept", "<pre>x  y\nz</pre>", "x  y\r\nz\r\n"},
+        {"entities decoded into GBK", "<p>&amp;&lt;&#20013;&#x6587;&nbsp;!</p>",
+         "&<\xD6\xD0\xCE\xC4 !\r\n"},
+        {"undeclared GBK bytes read as the running code page", "<p>\xD6\xD0\xCE\xC4</p>",
+         "\xD6\xD0\xCE\xC4\r\n"},
+        {"UTF-8 without a declaration", "<p>\xE4\xB8\xAD\xE6\x96\x87</p>", "\xD6\xD0\xCE\xC4\r\n"},
+        {"a declared Big5 page", "<meta charset=\"big5\"><p>\xA4\xA4\xA4\xE5</p>",
+         "\xD6\xD0\xCE\xC4\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int64_t length = Convert("page.htm", c.html, "HTM");
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(length, static_cast<std::int64_t>(c.text.size()));
+    }
+}
+
+TEST_F(DocumentConvertersTest, HtmlPreviewIsCutAtTheLimit) {
+    std::string html;
+    for (int i = 0; i < 2000; ++i) {
+        html += "<p>line " + std::to_string(i) + "</p>";
+    }
+    EXPECT_EQ(Convert("long.html", html, "HTM", 100), 100);
+    EXPECT_EQ(text.substr(0, 16), "line 0\r\nline 1\r\n");
+}
+
+TEST_F(DocumentConvertersTest, PdfGivesOneLinePerTextLineAndAnEmptyLineBetweenPages) {
+    const std::string pdf = WritePdf({{"First line", "Second line"}, {"Next page"}});
+    EXPECT_GT(Convert("book.pdf", pdf, "PDF"), 0);
+    EXPECT_EQ(text, "First line\r\nSecond line\r\n\r\nNext page\r\n");
+}
+
+TEST_F(DocumentConvertersTest, DocumentsThePluginCannotReadGiveNoText) {
+    EXPECT_EQ(Convert("broken.pdf", "%PDF-1.4 this is not a document", "PDF"), 0);
+    EXPECT_EQ(Convert("empty.htm", "", "HTM"), 0);
+}
+
+}  // namespace
+}  // namespace vellumar
