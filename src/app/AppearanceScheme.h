@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/FontSpec.h"
+#include "app/FontRecord.h"
 
 namespace vellumar {
 
@@ -35,8 +35,8 @@ struct AppearanceScheme {
 /// The scheme in effect with its two fonts in usable form.
 struct Appearance {
     AppearanceScheme scheme;
-    FontSpec textFont = DefaultTextFont();
-    FontSpec titleFont = DefaultTextFont();
+    FontRecord textFont = DefaultTextFont();
+    FontRecord titleFont = DefaultTextFont();
 };
 
 }  // namespace vellumar

@@ -32,7 +32,6 @@ std::string WorkingDir() {
 }
 
 int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStarter& startWindows) {
-    QApplication::setApplicationName("Vellumar");
     ApplicationState& state = App();
     LoadApplicationState(state, ChooseDataDir(DataDirSourcesFromEnvironment()), pathArgument,
                          WorkingDir());
@@ -70,11 +69,13 @@ int RunApplication(int argc, char** argv, const WindowStarter& startWindows) {
     }
 
     std::string_view firstArgument = argc > 1 ? argv[1] : "";
+    RunMode mode = ModeOf(firstArgument);
+    // Another name in close-instances mode than the running instances', so that such a run
+    // never takes itself for one of them.
+    QApplication::setApplicationName(mode == RunMode::CloseInstances ? "VellumarInit" : "Vellumar");
     int exitCode = 0;
-    switch (ModeOf(firstArgument)) {
+    switch (mode) {
         case RunMode::CloseInstances:
-            // Another name than the running instances', so that this run never finds itself.
-            QApplication::setApplicationName("VellumarInit");
             CloseRunningInstances();
             break;
         case RunMode::Install:

@@ -8,6 +8,7 @@
 #include "app/GeneralSettings.h"
 #include "app/SettingsStore.h"
 #include "book/ReadingPositions.h"
+#include "options/FileTypes.h"
 #include "platform/IniFile.h"
 
 namespace vellumar {
@@ -28,6 +29,10 @@ struct ApplicationState {
     GeneralSettings general;
     /// The current scheme with `TextFont` and `TitleFont`.
     Appearance appearance;
+    /// The master copy of the file associations during the run, filled from `filemask` and
+    /// `filetypeused` at start and turned back into them at shut-down; those two settings keep
+    /// their stored form meanwhile.
+    FileTypeTable fileTypes;
     /// "vmrtags.dat", one section of mark entries per book; open from start-up to shut-down.
     std::unique_ptr<IniFile> markFile;
     ReadingPositions readingPositions;

@@ -15,6 +15,7 @@ void LoadApplicationState(ApplicationState& state, const std::string& programDir
         ReadingPositions::Load(programDir + ApplicationState::kReadingPositionsFile);
     state.settings = std::make_unique<SettingsStore>(programDir);
     state.settings->Load(state.general, state.appearance);
+    state.fileTypes.Fill(state.general.filemask, state.general.filetypeused);
     state.markFile = std::make_unique<IniFile>(programDir + ApplicationState::kMarkFile);
     state.commandLinePath = pathArgument.empty() ? "" : AbsolutePath(pathArgument, workingDir);
     ApplyPathArgument(pathArgument, workingDir, state.general);
@@ -22,6 +23,8 @@ void LoadApplicationState(ApplicationState& state, const std::string& programDir
 
 bool SaveApplicationState(ApplicationState& state) {
     bool saved = true;
+    state.general.filemask = state.fileTypes.StoredMask();
+    state.general.filetypeused = state.fileTypes.StoredUsed();
     if (state.settings) {
         saved = state.settings->Save(state.general, state.appearance);
         state.settings.reset();

@@ -1,31 +1,31 @@
 #include "app/QtFont.h"
 
 #include <QFontInfo>
-#include <cstdlib>
+#include <algorithm>
+
+#include "platform/qt/QtCanvas.h"
 
 namespace vellumar {
 namespace {
 
+/// The share of a positive (cell) height that the characters take.
 constexpr double kCharsPerCell = 0.8;
 
 }  // namespace
 
-QFont ToQFont(const FontSpec& font) {
-    QFont qfont(QString::fromStdString(font.name));
-    int height = font.height;
-    if (height > 0) {
-        height = static_cast<int>(height * kCharsPerCell + 0.5);
+QFont ToQFont(const FontRecord& font) {
+    // Through the canvas font, so windows and book pages substitute missing families alike.
+    QFont qfont = ToQFont(ToCanvasFont(font));
+    if (font.height > 0) {
+        qfont.setPixelSize(std::max(1, static_cast<int>(font.height * kCharsPerCell + 0.5)));
     }
-    qfont.setPixelSize(std::max(1, std::abs(height)));
-    qfont.setBold(font.bold);
-    qfont.setItalic(font.italic);
     qfont.setUnderline(font.underline);
     qfont.setStrikeOut(font.strikeout);
     return qfont;
 }
 
-FontSpec FromQFont(const QFont& qfont, const FontSpec& base) {
-    FontSpec font = base;
+FontRecord FromQFont(const QFont& qfont, const FontRecord& base) {
+    FontRecord font = base;
     font.name = qfont.family().toStdString();
     int pixels = qfont.pixelSize() > 0 ? qfont.pixelSize() : QFontInfo(qfont).pixelSize();
     font.height = -pixels;

@@ -152,7 +152,7 @@ void WriteScheme(IniFile& file, const std::string& section, const AppearanceSche
 
 /// A font string as it comes back after loading into a font and saving again.
 std::string Normalised(const std::string& fontString) {
-    std::optional<FontSpec> font = StringToFont(fontString);
+    std::optional<FontRecord> font = StringToFont(fontString);
     return font ? FontToString(*font) : fontString;
 }
 
@@ -216,10 +216,10 @@ bool SettingsStore::SaveGeneral(const GeneralSettings& general) {
 
 void SettingsStore::LoadScheme(int face, Appearance& appearance) const {
     appearance.scheme = ReadScheme(file_, SchemeSection(face));
-    if (std::optional<FontSpec> font = StringToFont(appearance.scheme.bookfont)) {
+    if (std::optional<FontRecord> font = StringToFont(appearance.scheme.bookfont)) {
         appearance.textFont = *font;
     }
-    if (std::optional<FontSpec> font = StringToFont(appearance.scheme.titlefont)) {
+    if (std::optional<FontRecord> font = StringToFont(appearance.scheme.titlefont)) {
         appearance.titleFont = *font;
     }
 }

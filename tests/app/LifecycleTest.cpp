@@ -46,6 +46,22 @@ TEST(LifecycleTest, ACommandLinePathOverridesTheStoredPlace) {
     EXPECT_TRUE(state.general.mainexit);
 }
 
+TEST(LifecycleTest, FileTypeTableIsFilledAtStartAndStoredAtTheEnd) {
+    testing::TempDir dir;
+    std::string home = dir.Path().string() + "/";
+    dir.Write("Vellumar.dat", "[general]\nfilemask=doc;TXT - Text File;\nfiletypeused=0\n");
+    ApplicationState state;
+    LoadApplicationState(state, home, "", "/");
+    EXPECT_EQ(state.fileTypes.ListMask(), "*.txt;*.html;*.doc");
+    ASSERT_EQ(state.fileTypes.Add("pdf", "PDF - Acrobat"), FileTypeEdit::Done);
+    EXPECT_TRUE(SaveApplicationState(state));
+
+    IniFile stored(home + "Vellumar.dat");
+    EXPECT_EQ(stored.ReadString("general", "filemask", ""),
+              "doc;TXT - Text File;pdf;PDF - Acrobat;");
+    EXPECT_EQ(stored.ReadString("general", "filetypeused", ""), "0111");
+}
+
 TEST(LifecycleTest, EverythingIsSavedEvenWhenTheSettingsCannotBe) {
     testing::TempDir dir;
     testing::ScriptedDialogs dialogs;

@@ -94,10 +94,10 @@ TEST_F(SettingsStoreTest, SchemeFontsFollowTheirStringsButABrokenStringKeepsTheF
     SettingsStore store(Home());
     Appearance appearance;
     appearance.textFont.bold = true;
-    appearance.titleFont = FontSpec{"Title", 1, 0, -30, true, false, false, false};
+    appearance.titleFont = FontRecord{"Title", 1, 0, -30, true, false, false, false};
     store.LoadScheme(1, appearance);
     EXPECT_EQ(appearance.scheme.facename, "Night");
-    EXPECT_EQ(appearance.textFont, (FontSpec{"Arial", 0, 255, -20, false, true, false, false}));
+    EXPECT_EQ(appearance.textFont, (FontRecord{"Arial", 0, 255, -20, false, true, false, false}));
     EXPECT_EQ(appearance.titleFont.name, "Title");
 
     store.LoadScheme(2, appearance);

@@ -1,4 +1,4 @@
-#include "app/FontSpec.h"
+#include "app/FontRecord.h"
 
 #include <vector>
 
@@ -25,23 +25,23 @@ const char* Flag(bool on) {
 
 }  // namespace
 
-FontSpec DefaultTextFont() {
-    return FontSpec{};
+FontRecord DefaultTextFont() {
+    return FontRecord{};
 }
 
-FontSpec WindowFont() {
-    FontSpec font;
+FontRecord WindowFont() {
+    FontRecord font;
     font.height = -11;
     return font;
 }
 
-std::string FontToString(const FontSpec& font) {
+std::string FontToString(const FontRecord& font) {
     return font.name + "," + std::to_string(font.charset & 0xFF) + "," +
            std::to_string(font.color) + "," + std::to_string(font.height) + "," + Flag(font.bold) +
            "," + Flag(font.italic) + "," + Flag(font.underline) + "," + Flag(font.strikeout);
 }
 
-std::optional<FontSpec> StringToFont(std::string_view text) {
+std::optional<FontRecord> StringToFont(std::string_view text) {
     std::vector<std::string_view> fields = SplitFields(text);
     if (fields.size() < 8) {
         return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<FontSpec> StringToFont(std::string_view text) {
     if (!charset || !color || !height) {
         return std::nullopt;
     }
-    FontSpec font;
+    FontRecord font;
     font.name = std::string(fields[0]);
     font.charset = *charset & 0xFF;
     font.color = *color;
@@ -62,6 +62,16 @@ std::optional<FontSpec> StringToFont(std::string_view text) {
     font.underline = fields[6] == "1";
     font.strikeout = fields[7] == "1";
     return font;
+}
+
+FontSpec ToCanvasFont(const FontRecord& font) {
+    FontSpec canvasFont;
+    canvasFont.family = font.name;
+    canvasFont.height = font.height;
+    canvasFont.color = static_cast<Color>(font.color);
+    canvasFont.bold = font.bold;
+    canvasFont.italic = font.italic;
+    return canvasFont;
 }
 
 }  // namespace vellumar

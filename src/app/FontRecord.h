@@ -5,10 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Canvas.h"
+
 namespace vellumar {
 
-/// A font as the settings keep it, independent of any window toolkit.
-struct FontSpec {
+/// A font as the settings keep it, independent of any window toolkit. The book canvas and the
+/// windows get it converted at their edge (`ToCanvasFont`, `ToQFont`).
+struct FontRecord {
     std::string name = "Tahoma";
     /// Character set number, 0 to 255.
     int charset = 1;
@@ -21,21 +24,25 @@ struct FontSpec {
     bool underline = false;
     bool strikeout = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontRecord&) const = default;
 };
 
 /// The font of the book text when no scheme says otherwise.
-FontSpec DefaultTextFont();
+FontRecord DefaultTextFont();
 /// The font every window of the program uses for its own controls.
-FontSpec WindowFont();
+FontRecord WindowFont();
 
 /// The stored form: "name,charset,colour,height,bold,italic,underline,strikeout", flags as
 /// "1" or "0".
-std::string FontToString(const FontSpec& font);
+std::string FontToString(const FontRecord& font);
 
 /// Reads the stored form. A style is on exactly when its flag field is "1". Returns nullopt,
 /// and the caller keeps the font it had, when there are fewer than eight fields or the
 /// character set, colour or height is not a number.
-std::optional<FontSpec> StringToFont(std::string_view text);
+std::optional<FontRecord> StringToFont(std::string_view text);
+
+/// The font the book canvas draws with. The canvas knows no character set, underline or
+/// strikeout; those stay in the record.
+FontSpec ToCanvasFont(const FontRecord& font);
 
 }  // namespace vellumar
