@@ -51,7 +51,11 @@ void BM_ThreadedResetUntilDivided(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bench.Size());
     SetBookCounters(state, bench);
 }
-BENCHMARK(BM_ThreadedResetUntilDivided)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThreadedResetUntilDivided)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // From a reset to the laid-out screen at `percent` of the book, the division running behind.
 void FirstScreenAfterReset(benchmark::State& state, std::int64_t percent) {
@@ -77,7 +81,12 @@ void FirstScreenAfterReset(benchmark::State& state, std::int64_t percent) {
 void BM_ResetToFirstScreen(benchmark::State& state) {
     FirstScreenAfterReset(state, 0);
 }
-BENCHMARK(BM_ResetToFirstScreen)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResetToFirstScreen)
+    ->Arg(1)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_ResetToScreenNinetyPercentIn(benchmark::State& state) {
     FirstScreenAfterReset(state, 90);

@@ -17,10 +17,20 @@ bool IsAsciiLetter(unsigned char byte) {
 LineWrapper::LineWrapper(const std::array<int, 256>& charWidths, int wideCharWidth, int wrapWidth)
     : wrapWidth_(wrapWidth) {
     const CodePage& page = CodePage::Running();
+    int firstLead = -1;
+    int lastLead = -1;
     for (int byte = 0; byte < 256; ++byte) {
         auto index = static_cast<std::size_t>(byte);
-        lead_[index] = page.IsLeadByte(static_cast<unsigned char>(byte));
-        advance_[index] = lead_[index] ? wideCharWidth : charWidths[index];
+        const bool lead = page.IsLeadByte(static_cast<unsigned char>(byte));
+        if (lead) {
+            firstLead = firstLead < 0 ? byte : firstLead;
+            lastLead = byte;
+        }
+        advance_[index] = lead ? wideCharWidth : charWidths[index];
+    }
+    if (firstLead >= 0) {
+        firstLead_ = static_cast<unsigned>(firstLead);
+        leadSpan_ = static_cast<unsigned>(lastLead - firstLead + 1);
     }
     int widthOfW = charWidths[static_cast<unsigned char>('W')];
     // A font without "W" measures it 0: guessing from 1 pixel would overshoot the column by far,
@@ -35,7 +45,7 @@ std::int64_t LineWrapper::Measure(std::string_view bytes) const {
     for (std::size_t pos = 0; pos < bytes.size();) {
         auto byte = static_cast<unsigned char>(bytes[pos]);
         width += advance_[byte];
-        pos += lead_[byte] ? 2 : 1;  // a lone lead byte at the end still counts wide
+        pos += IsLead(byte) ? 2 : 1;  // a lone lead byte at the end still counts wide
     }
     return width;
 }
@@ -56,7 +66,7 @@ WrapResult LineWrapper::Wrap(std::string_view line, std::size_t start) const {
     std::ptrdiff_t lastNonLetter = -1;
     for (std::size_t pos = 0; pos < size;) {
         auto byte = static_cast<unsigned char>(rest[pos]);
-        const std::size_t length = lead_[byte] && pos + 1 < size ? 2 : 1;
+        const std::size_t length = IsLead(byte) && pos + 1 < size ? 2 : 1;
         width += advance_[byte];
         if (pos + length >= minimum && width >= wrapWidth_) {
             // The first prefix that reaches the column ends inside this character.
@@ -74,7 +84,7 @@ WrapResult LineWrapper::Wrap(std::string_view line, std::size_t start) const {
             }
             // At least one whole character, however narrow the column.
             const std::size_t first =
-                lead_[static_cast<unsigned char>(rest[0])] && size > 1 ? 2 : 1;
+                IsLead(static_cast<unsigned char>(rest[0])) && size > 1 ? 2 : 1;
             k = std::max(k, first);
             return {static_cast<std::int64_t>(k), k >= size};
         }

@@ -27,8 +27,16 @@ public:
 private:
     /// Width added by a character that begins with `byte`.
     std::array<std::int64_t, 256> advance_{};
-    /// Bytes that begin a double-byte character when another byte follows.
-    std::array<bool, 256> lead_{};
+    /// Whether `byte` begins a double-byte character when another byte follows. Arithmetic
+    /// rather than a table: it lies on the chain from one character to the next.
+    bool IsLead(unsigned char byte) const {
+        return static_cast<unsigned>(byte - firstLead_) < leadSpan_;
+    }
+
+    /// The running page's lead bytes form one range (81..FE on both double-byte pages).
+    unsigned firstLead_ = 0;
+    /// Lead bytes in that range; none on a single-byte page.
+    unsigned leadSpan_ = 0;
     std::int64_t wrapWidth_;
     /// First guess of a display line's bytes: the width over the width of "W" (0 when that is 0).
     std::size_t guess_ = 0;

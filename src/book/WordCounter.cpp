@@ -4,23 +4,29 @@
 
 namespace vellumar {
 
-// One pass a character at a time; the full-width space is A1 A1 as one character, never a trail
-// byte A1 followed by a lead byte A1.
+// One pass a character at a time, without branches on the text: mixed Chinese and English
+// would keep a branch predictor guessing wrong. The full-width space is A1 A1 as one character,
+// never a trail byte A1 followed by a lead byte A1.
 std::int64_t CountWordsIn(std::string_view bytes) {
     const CodePage& page = CodePage::Running();
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
-    std::int64_t count = 0;
-    for (std::size_t pos = 0; pos < size;) {
-        auto byte = static_cast<unsigned char>(bytes[pos]);
-        if (pos + 1 < size && page.IsLeadByte(byte)) {
-            count += byte == 0xA1 && static_cast<unsigned char>(bytes[pos + 1]) == 0xA1 ? 0 : 1;
-            pos += 2;
-        } else {
-            count += byte == ' ' ? 0 : 1;
-            ++pos;
-        }
+    std::size_t spaces = 0;
+    std::size_t characters = 0;
+    std::size_t pos = 0;
+    while (pos + 1 < size) {
+        const unsigned char byte = data[pos];
+        const bool wide = page.IsLeadByte(byte);
+        const bool space = wide ? (byte == 0xA1 && data[pos + 1] == 0xA1) : byte == ' ';
+        spaces += space ? 1 : 0;
+        ++characters;
+        pos += wide ? 2 : 1;
     }
-    return count;
+    if (pos < size) {  // a last byte on its own, a stray lead byte included
+        spaces += data[pos] == ' ' ? 1 : 0;
+        ++characters;
+    }
+    return static_cast<std::int64_t>(characters - spaces);
 }
 
 }  // namespace vellumar

@@ -106,6 +106,8 @@ TEST(BookTextWrap, AgreesWithTheRuleOnRandomLines) {
                                              kZhong, kWen, kTrailA, "\xD6", "\xA1\xA1"};
     std::mt19937 random(7);
     for (int round = 0; round < 3000; ++round) {
+        // Big5 and the single-byte Western page judge the same bytes differently.
+        CodePage::SetRunning(round % 3 == 0 ? 950 : round % 3 == 1 ? 1252 : 936);
         std::string line;
         for (int i = std::uniform_int_distribution(1, 40)(random); i > 0; --i) {
             line +=
@@ -126,6 +128,7 @@ TEST(BookTextWrap, AgreesWithTheRuleOnRandomLines) {
             start += expected.length;
         }
     }
+    CodePage::SetRunning(936);
 }
 
 TEST(BookTextWrap, WithoutWidthsTakesTheWholeLine) {

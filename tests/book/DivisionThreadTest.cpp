@@ -102,8 +102,12 @@ TEST(ThreadedDivision, WaitsForLinesWhileTheBookIsLoading) {
         }
         rig.owner.loading = false;
     });
-    ASSERT_TRUE(rig.dispatcher.RunUntil([&] { return rig.owner.divPages > 0; }));
+    // The division that SetGeometry started and Reset stopped posts its end too: wait for the
+    // running one rather than for the first notice.
+    ASSERT_TRUE(rig.dispatcher.RunUntil([&] { return !rig.book.Dividing(); }));
     loader.join();
+    rig.dispatcher.RunPending();
+    EXPECT_GE(rig.owner.divPages, 1);
 
     BookRig inlineRig;
     inlineRig.Load(lines, 30, 3);
