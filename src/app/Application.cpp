@@ -50,7 +50,10 @@ int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStar
             exitCode = app.exec();
         }
         mainWindow.reset();
-        SaveApplicationState(state);
+        // The user has been told; the exit code tells scripts.
+        if (!SaveApplicationState(state) && exitCode == 0) {
+            exitCode = 1;
+        }
     }
     return exitCode;
 }

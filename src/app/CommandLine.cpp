@@ -8,11 +8,9 @@ std::string AbsolutePath(std::string_view argument, const std::string& workingDi
     if (argument.starts_with('/') || workingDir.empty()) {
         return std::string(argument);
     }
-    std::string absolute = workingDir;
-    if (absolute.back() != '/') {
-        absolute += '/';
-    }
-    return absolute + std::string(argument);
+    // Only a path made here is tidied ("./", "../"); an absolute one is taken as given.
+    std::filesystem::path joined = std::filesystem::path(workingDir) / std::string(argument);
+    return joined.lexically_normal().string();
 }
 
 RunMode ModeOf(std::string_view firstArgument) {

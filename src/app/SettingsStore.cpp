@@ -176,7 +176,13 @@ std::optional<int> SchemeNumberOf(std::string_view section) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(const std::string& programDir) : file_(programDir + kFileName) {}
+SettingsStore::SettingsStore(const std::string& programDir) : file_(programDir + kFileName) {
+    // Every refused write is told, the recent-files list and schemes that others write
+    // through `File()` included.
+    file_.OnRefusedWrite([](const std::string& path) {
+        Dialogs().Message("Error", "Unable to write to " + path, MsgIcon::Error, MsgButtons::Ok);
+    });
+}
 
 std::string SettingsStore::SchemeSection(int number) {
     return "face" + std::to_string(number);
@@ -192,7 +198,7 @@ bool SettingsStore::Save(const GeneralSettings& general, Appearance& appearance)
     file_.BeginBatch();
     SaveGeneral(general);
     SaveScheme(general.face, appearance);
-    return Report(file_.EndBatch());
+    return file_.EndBatch();
 }
 
 GeneralSettings SettingsStore::LoadGeneral() const {
@@ -211,7 +217,7 @@ bool SettingsStore::SaveGeneral(const GeneralSettings& general) {
     for (const KeyField& entry : kWriteOrder) {
         WriteField(file_, entry.key, entry.field, general);
     }
-    return Report(file_.EndBatch());
+    return file_.EndBatch();
 }
 
 void SettingsStore::LoadScheme(int face, Appearance& appearance) const {
@@ -230,7 +236,7 @@ bool SettingsStore::SaveScheme(int face, Appearance& appearance) {
     appearance.scheme.titlefont = FontToString(appearance.titleFont);
     file_.BeginBatch();
     WriteScheme(file_, SchemeSection(face), appearance.scheme);
-    return Report(file_.EndBatch());
+    return file_.EndBatch();
 }
 
 bool SettingsStore::SaveFirstScheme(Appearance& appearance) {
@@ -277,15 +283,7 @@ bool SettingsStore::DeleteScheme(int number) {
         WriteScheme(file_, SchemeSection(*(later - 1)), scheme);
     }
     file_.EraseSection(SchemeSection(numbers.back()));
-    return Report(file_.EndBatch());
-}
-
-bool SettingsStore::Report(bool written) {
-    if (!written) {
-        Dialogs().Message("Error", "Unable to write to " + file_.Path(), MsgIcon::Error,
-                          MsgButtons::Ok);
-    }
-    return written;
+    return file_.EndBatch();
 }
 
 }  // namespace vellumar

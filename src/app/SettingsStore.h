@@ -12,7 +12,8 @@ namespace vellumar {
 /// The settings file "Vellumar.dat": section "general", the appearance schemes "face0",
 /// "face1", ... and whatever other parts keep there (the recent-files list).
 ///
-/// A write the file system refuses is reported at once with "Unable to write to <file>".
+/// A write the file system refuses is reported at once with "Unable to write to <file>",
+/// whichever part made it.
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "Vellumar.dat";
@@ -55,9 +56,6 @@ public:
     static std::string SchemeSection(int number);
 
 private:
-    /// Shows the refusal message when `written` is false; returns `written`.
-    bool Report(bool written);
-
     IniFile file_;
 };
 

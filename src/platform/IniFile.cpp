@@ -190,6 +190,9 @@ bool IniFile::Flush() {
     }
     lastError_ = WriteFileAtomically(path_, Serialise());
     if (!lastError_.empty()) {
+        if (onRefusedWrite_) {
+            onRefusedWrite_(path_);
+        }
         return false;
     }
     pending_ = false;

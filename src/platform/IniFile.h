@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,13 @@ public:
 
     const std::string& LastError() const { return lastError_; }
 
+    /// Called with the file's path whenever a write reaches the file system and is refused,
+    /// so that the owner of the file can tell the user; writes held by a batch are reported
+    /// once, at its end.
+    void OnRefusedWrite(std::function<void(const std::string& path)> handler) {
+        onRefusedWrite_ = std::move(handler);
+    }
+
     /// Parses an integer as the reads do: `fallback` when `text` is not a valid 32-bit integer.
     static std::int32_t ParseInteger(std::string_view text, std::int32_t fallback);
     /// Parses an integer as the reads do: nullopt when `text` is not a valid 32-bit integer.
@@ -100,6 +108,7 @@ private:
     /// Changes in memory that have not reached the file; the file is not re-read while set.
     bool pending_ = false;
     std::string lastError_;
+    std::function<void(const std::string&)> onRefusedWrite_;
 };
 
 }  // namespace vellumar

@@ -34,6 +34,8 @@ TEST(CommandLineTest, APathOverridesTheLastPlace) {
         {root + "/books/v1.2", root + "/books", root + "/books/v1.2", false},
         {root + "/books/v1.2/readme", root + "/books/v1.2/readme", "", true},
         {"books/novel.txt", root + "/books", root + "/books/novel.txt", false},
+        {"./books/../books/novel.txt", root + "/books", root + "/books/novel.txt", false},
+        {"books/", root + "/books/", "", true},
         {"/a.txt", "/", "", false},
     };
     for (const Case& c : cases) {

@@ -171,6 +171,10 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderIsReportedOnceAndLeavesNothingBehind
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "Error");
     EXPECT_EQ(dialogs.messages[0].text, "Unable to write to " + blocker.string() + "/Vellumar.dat");
+    // Sections other parts write through the store are reported alike.
+    EXPECT_FALSE(store.File().WriteInteger("mru", "filecnt", 0));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, dialogs.messages[0].text);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "platform/AtomicFile.h"
@@ -172,8 +174,17 @@ TEST_F(IniFileTest, ARefusedWriteReportsAndKeepsTheChangeForTheNextWrite) {
     auto blocker = dir.Write("blocked", "not a folder");
     auto path = (blocker / "s.ini").string();
     IniFile ini(path);
+    std::vector<std::string> refused;
+    ini.OnRefusedWrite([&refused](const std::string& file) { refused.push_back(file); });
     EXPECT_FALSE(ini.WriteString("s", "first", "1"));
     EXPECT_FALSE(ini.LastError().empty());
+    ini.BeginBatch();
+    ini.WriteString("s", "a", "1");
+    ini.WriteString("s", "b", "1");
+    EXPECT_FALSE(ini.EndBatch());
+    EXPECT_EQ(refused, (std::vector<std::string>{path, path}));
+    ini.DeleteKey("s", "a");
+    ini.DeleteKey("s", "b");
     EXPECT_EQ(Content(blocker.string()), "not a folder");
     std::filesystem::remove(blocker);
     std::filesystem::create_directory(blocker);
