@@ -31,6 +31,7 @@ struct RarHandle {
     bool dataDone = true;
     PROCESSDATAPROC processData = nullptr;
     CHANGEVOLPROC changeVolume = nullptr;
+    std::string password;
 };
 
 RarHandle* Handle(void* handle) {
@@ -301,8 +302,10 @@ VMR_EXPORT void RARSetProcessDataProc(void* handle, PROCESSDATAPROC proc) {
 }
 
 VMR_EXPORT void RARSetPassword(void* handle, char* password) {
+    // Kept only: libarchive cannot decrypt RAR data, and handing it a passphrase makes it try,
+    // which ends the archive at that entry instead of skipping it.
     RarHandle* rar = Handle(handle);
     if (rar != nullptr && password != nullptr) {
-        archive_read_add_passphrase(rar->reader, password);
+        rar->password = password;
     }
 }

@@ -60,6 +60,9 @@ public:
 
     void Add(const std::string& folder, const std::string& name, std::int64_t size,
              std::time_t modified, std::uint32_t attributes) {
+        if (!IsSafeMemberName(folder + name)) {
+            return;  // never extracted, so not offered: "..", ".", absolute names
+        }
         if (folder == inner_) {
             if (!name.empty() && ArchiveMaskAccepts(name, mask_)) {
                 items_.push_back({name, archiveFile_ + "|" + inner_ + name, false, size, modified,
@@ -164,7 +167,7 @@ std::string ArchiveBrowser::Enter(const std::string& archiveFile) {
     std::string probe = archiveFile + "|";
     if (ArchiveKindOf(probe) == ArchiveKind::Rar) {
         rar_->Archivefilename = archiveFile;
-        rar_->List();
+        rarListed_ = rar_->List() == kRarComplete;
         rarStamp_ = FileStamp(archiveFile);
         return {};
     }
@@ -193,7 +196,7 @@ void ArchiveBrowser::EnsureRarListed(const std::string& archiveFile) {
     }
     rar_->Archivefilename = archiveFile;
     rarStamp_ = stamp;
-    rar_->List();
+    rarListed_ = rar_->List() == kRarComplete;
 }
 
 ArchiveListing ArchiveBrowser::ListFolder(const std::string& directory, std::string_view mask) {
@@ -308,6 +311,9 @@ std::optional<std::string> ArchiveBrowser::ExtractRarMember(const std::string& m
         }
         FailExtraction();
         return std::nullopt;
+    }
+    if (!rarListed_) {
+        FailExtraction();  // the archive or the RAR library could not be read
     }
     return std::nullopt;
 }

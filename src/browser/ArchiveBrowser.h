@@ -124,6 +124,7 @@ private:
     std::string zipStamp_;
     std::string zipError_;
     std::string rarStamp_;
+    bool rarListed_ = false;  // the last RAR listing went through to the archive's end
 };
 
 }  // namespace vellumar

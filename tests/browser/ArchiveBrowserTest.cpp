@@ -1,0 +1,226 @@
+#include "browser/ArchiveBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ArchiveFixture.h"
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+
+namespace vellumar {
+namespace {
+
+using testing::RarFixture;
+using testing::ReadAll;
+using testing::ScriptedDialogs;
+using testing::TempDir;
+using testing::WriteZip;
+
+std::vector<std::string> Names(const ArchiveListing& listing) {
+    std::vector<std::string> names;
+    for (const auto& item : listing.items) {
+        names.push_back(item.isFolder ? item.name + "/" : item.name);
+    }
+    return names;
+}
+
+class ArchiveBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zip = (books.Path() / "a.zip").string();
+        WriteZip(zip, {{"x.txt", "top"},
+                       {"sub/", ""},
+                       {"sub/y.txt", "inner"},
+                       {"z.doc", "doc"},
+                       {"noext", "plain"},
+                       {"deep/er/only.txt", "deep"},
+                       {"../escape.txt", "out"}});
+    }
+    std::string Member(const std::string& archive, const std::string& inside) const {
+        return archive + "|" + inside;
+    }
+
+    TempDir books;
+    TempDir temp;
+    std::string zip;
+    ScriptedDialogs dialogs;
+    ArchiveBrowser browser{temp.Path().string()};
+};
+
+TEST_F(ArchiveBrowserTest, FoldersListTheirSubFoldersAndTheMembersTheMaskAccepts) {
+    struct Case {
+        const char* folder;
+        const char* mask;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"", "*.*", {"deep/", "noext", "sub/", "x.txt", "z.doc"}},
+        {"", "*.txt", {"deep/", "sub/", "x.txt"}},
+        {"", "*.txt;*.DOC", {"deep/", "sub/", "x.txt", "z.doc"}},
+        {"sub/", "*.txt", {"y.txt"}},
+        {"deep/", "*.*", {"er/"}},
+        {"deep/er/", "*.*", {"only.txt"}},
+        {"nowhere/", "*.*", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.mask);
+        ArchiveListing listing = browser.ListFolder(Member(zip, c.folder), c.mask);
+        EXPECT_EQ(listing.error, "");
+        std::vector<std::string> names = Names(listing);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names);
+    }
+    const ArchiveListing top = browser.ListFolder(Member(zip, ""));
+    for (const auto& item : top.items) {
+        if (item.name == "sub") {
+            EXPECT_EQ(item.path, zip + "|sub/");
+        } else if (item.name == "x.txt") {
+            EXPECT_EQ(item.path, zip + "|x.txt");
+            EXPECT_EQ(item.size, 3);
+            EXPECT_EQ(item.modified, 1700000000);
+        }
+    }
+}
+
+TEST_F(ArchiveBrowserTest, DamagedOrMissingZipReportsAnError) {
+    const std::string bytes = ReadAll(zip);
+    const auto damaged = books.Write("damaged.zip", bytes.substr(0, bytes.size() / 3)).string();
+    EXPECT_NE(browser.ListFolder(damaged + "|").error, "");
+    EXPECT_NE(browser.ListFolder((books.Path() / "gone.zip|").string()).error, "");
+    EXPECT_NE(browser.Enter(damaged), "");
+}
+
+TEST_F(ArchiveBrowserTest, ExtractedCopyIsReusedUntilForced) {
+    const std::string member = Member(zip, "sub/y.txt");
+    const auto copy = browser.ExtractMember(member, false);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(*copy, temp.Path().string() + "/sub/y.txt");
+    EXPECT_EQ(ReadAll(*copy), "inner");
+    EXPECT_EQ(browser.Register().Find("SUB/Y.TXT") != nullptr, true);
+
+    EXPECT_EQ(browser.ExtractMember(member, false), copy);
+    EXPECT_EQ(browser.ExtractionCount(), 1);
+    EXPECT_EQ(browser.ExtractMember(member, true), copy);
+    EXPECT_EQ(browser.ExtractionCount(), 2);
+
+    std::filesystem::remove(*copy);  // a vanished copy is extracted again
+    EXPECT_EQ(browser.ExtractMember(member, false), copy);
+    EXPECT_EQ(browser.ExtractionCount(), 3);
+}
+
+TEST_F(ArchiveBrowserTest, TwoArchivesSharingAMemberPathTakeTurnsWithTheCopy) {
+    const std::string other = (books.Path() / "b.zip").string();
+    WriteZip(other, {{"sub/y.txt", "other"}});
+    const std::string first = Member(zip, "sub/y.txt");
+    const std::string second = Member(other, "sub/y.txt");
+
+    EXPECT_EQ(ReadAll(*browser.ExtractMember(first, false)), "inner");
+    EXPECT_EQ(ReadAll(*browser.ExtractMember(second, false)), "other");
+    EXPECT_EQ(ReadAll(*browser.ExtractMember(first, false)), "inner");
+    EXPECT_EQ(browser.ExtractionCount(), 3);
+    EXPECT_EQ(*browser.Register().Find("sub/y.txt"), first);
+}
+
+TEST_F(ArchiveBrowserTest, RegisterOutlivesTheBrowser) {
+    ASSERT_TRUE(browser.ExtractMember(Member(zip, "x.txt"), false));
+    {
+        ArchiveBrowser first{temp.Path().string()};
+        ASSERT_TRUE(first.ExtractMember(Member(zip, "sub/y.txt"), false));
+    }
+    EXPECT_EQ(ReadAll(temp.Path() / "TmpFiles.dat"), "sub/y.txt?" + zip + "|sub/y.txt\r\n");
+    ArchiveBrowser second{temp.Path().string()};
+    EXPECT_TRUE(second.ExtractMember(Member(zip, "sub/y.txt"), false));
+    EXPECT_EQ(second.ExtractionCount(), 0);
+}
+
+TEST_F(ArchiveBrowserTest, NothingIsWrittenOutsideTheTemporaryFolder) {
+    EXPECT_FALSE(browser.ExtractMember(Member(zip, "../escape.txt"), true));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path().parent_path() / "escape.txt"));
+    EXPECT_FALSE(browser.ExtractMember(Member(zip, "missing.txt"), false));
+}
+
+TEST_F(ArchiveBrowserTest, ZipPasswordIsAskedOnceAndForgottenWhenWrong) {
+    const std::string locked = (books.Path() / "locked.zip").string();
+    WriteZip(locked, {{"one.txt", "first secret"}, {"two.txt", "second secret"}}, "right");
+
+    dialogs.textAnswers = {std::string("wrong")};
+    EXPECT_FALSE(browser.ExtractMember(Member(locked, "one.txt"), false));
+    EXPECT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(browser.ArchivePassword(), "");  // a wrong password is not kept
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "one.txt"));
+
+    dialogs.textAnswers = {std::string("right")};
+    EXPECT_EQ(ReadAll(*browser.ExtractMember(Member(locked, "one.txt"), false)), "first secret");
+    EXPECT_EQ(ReadAll(*browser.ExtractMember(Member(locked, "two.txt"), false)), "second secret");
+    EXPECT_EQ(dialogs.prompts.size(), 2u);
+    EXPECT_EQ(browser.ArchivePassword(), "right");
+
+    // Cancelling the prompt skips the member quietly.
+    ArchiveBrowser fresh{temp.Path().string()};
+    EXPECT_FALSE(fresh.ExtractMember(Member(locked, "two.txt"), true));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+class RarArchiveTest : public ArchiveBrowserTest {
+protected:
+    void SetUp() override {
+        ArchiveBrowserTest::SetUp();
+        if (!std::filesystem::exists(RarFixture("rar"))) {
+            GTEST_SKIP() << "RAR samples not found beside the project: " << RarFixture("rar");
+        }
+    }
+};
+
+TEST_F(RarArchiveTest, RarFoldersAndMembersAreListedAndRead) {
+    const std::string rar = RarFixture("rar").string();
+    std::vector<std::string> names = Names(browser.ListFolder(rar + "|"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"test.txt", "testdir/", "testemptydir/", "testlink"}));
+    EXPECT_EQ(Names(browser.ListFolder(rar + "|testdir/")), (std::vector<std::string>{"test.txt"}));
+    const auto copy = browser.ExtractMember(rar + "|testdir/test.txt", false);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(ReadAll(*copy), "test text document\r\n");
+    EXPECT_EQ(browser.ExtractMember(rar + "|testdir/test.txt", false), copy);
+    EXPECT_EQ(browser.ExtractionCount(), 1);
+}
+
+TEST_F(RarArchiveTest, EncryptedRarMemberFailsWithTheMessageAndLaterMembersStillRead) {
+    const std::string rar = RarFixture("rar4_encrypted").string();
+    browser.SetArchivePassword("password");
+    EXPECT_FALSE(browser.ExtractMember(rar + "|b.txt", false));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Information");
+    EXPECT_EQ(dialogs.messages[0].text, kUncompressFailMessage);
+    EXPECT_EQ(browser.ArchivePassword(), "");
+
+    // The member at the top level is offered the password prompt; c.txt needs none.
+    dialogs.textAnswers = {std::string("password")};
+    EXPECT_FALSE(browser.ExtractMember(rar + "|b.txt", false));
+    EXPECT_EQ(dialogs.prompts.size(), 1u);
+    const auto plain = browser.ExtractMember(rar + "|c.txt", false);
+    ASSERT_TRUE(plain) << dialogs.messages.size();
+    EXPECT_EQ(ReadAll(*plain), "This is from c.txt");
+    EXPECT_EQ(dialogs.prompts.size(), 1u);
+}
+
+TEST_F(RarArchiveTest, DamagedRarOrMissingLibraryListsNothing) {
+    const std::string bytes = ReadAll(RarFixture("rar"));
+    const auto damaged = books.Write("damaged.rar", "XXXX" + bytes.substr(4)).string();
+    EXPECT_TRUE(browser.ListFolder(damaged + "|").items.empty());
+
+    TempDir noPlugins;
+    ArchiveBrowser without{temp.Path().string(), noPlugins.Path().string()};
+    const std::string rar = RarFixture("rar").string();
+    EXPECT_TRUE(without.ListFolder(rar + "|").items.empty());
+    EXPECT_EQ(without.ListFolder(rar + "|").error, "");
+    EXPECT_FALSE(without.ExtractMember(rar + "|test.txt", false));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, kUncompressFailMessage);
+}
+
+}  // namespace
+}  // namespace vellumar
