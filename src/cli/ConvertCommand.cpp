@@ -1,0 +1,68 @@
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/ToolCommand.h"
+#include "platform/AtomicFile.h"
+#include "textconv/GbBig5.h"
+
+namespace vellumar::cli {
+namespace {
+
+enum class Direction { GbToBig5, Big5ToGb, AutoBig5ToGb, AutoGbToBig5 };
+
+const std::map<std::string, Direction> kDirections = {
+    {"--gb2big5", Direction::GbToBig5},
+    {"--big5gb", Direction::Big5ToGb},
+    {"--auto-big5gb", Direction::AutoBig5ToGb},
+    {"--auto-gb2big5", Direction::AutoGbToBig5},
+};
+
+// The automatic directions leave a text alone that already is in the target encoding; the
+// line on standard output says which happened.
+ConvertedText Convert(Direction direction, const std::string& text) {
+    switch (direction) {
+        case Direction::GbToBig5:
+            return {GbToBig5(text), true};
+        case Direction::Big5ToGb:
+            return {Big5ToGb(text), true};
+        case Direction::AutoBig5ToGb:
+            return AutoBig5ToGb(text);
+        case Direction::AutoGbToBig5:
+            return AutoGbToBig5(text);
+    }
+    return {text, false};
+}
+
+int RunConvert(const std::vector<std::string>& args) {
+    if (args.size() != 3 || !kDirections.contains(args[0])) {
+        return Fail("usage: convert --gb2big5|--big5gb|--auto-big5gb|--auto-gb2big5 IN OUT");
+    }
+    const Direction direction = kDirections.at(args[0]);
+    const std::string& in = args[1];
+    const std::string& out = args[2];
+    const auto text = ReadWholeFile(in);
+    if (!text) {
+        Fail("convert: cannot read " + in + " (missing, a folder or not readable)");
+        return 1;
+    }
+    const ConvertedText result = Convert(direction, *text);
+    if (const std::string error = WriteFileAtomically(out, result.text); !error.empty()) {
+        Fail("convert: " + error);
+        return 1;
+    }
+    if (direction == Direction::AutoBig5ToGb || direction == Direction::AutoGbToBig5) {
+        std::puts(result.converted ? "converted" : "unchanged: already in the target encoding");
+    }
+    return 0;
+}
+
+const CommandRegistration kRegistration(
+    {"convert",
+     "--gb2big5|--big5gb|--auto-big5gb|--auto-gb2big5 IN OUT   convert a text between GB2312 "
+     "and Big5; the automatic forms convert only a text that looks like the other encoding",
+     RunConvert});
+
+}  // namespace
+}  // namespace vellumar::cli
