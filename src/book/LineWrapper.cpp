@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "book/BookText.h"
+#include "book/WordCounter.h"
 #include "platform/CodePage.h"
 
 namespace vellumar {
@@ -55,19 +56,36 @@ std::int64_t LineWrapper::Measure(std::string_view bytes) const {
 // characters finds the first prefix (of at least guess + 1 bytes) that reaches the column.
 // Meanwhile it remembers the last byte that is not a one-byte ASCII letter: the word rule backs
 // up to just after it.
-WrapResult LineWrapper::Wrap(std::string_view line, std::size_t start) const {
-    const std::string_view rest = line.substr(start);
+//
+// When counting words it also counts the characters and spaces it walks, and takes back those
+// of the bytes that move on to the next display line.
+template <bool kCountWords>
+WrapResult LineWrapper::Scan(std::string_view rest, std::int64_t& words) const {
     const std::size_t size = rest.size();
     if (guess_ >= size) {
+        if constexpr (kCountWords) {
+            words += CountWordsIn(rest);
+        }
         return {static_cast<std::int64_t>(size), true};  // the first guess reaches the line's end
     }
     const std::size_t minimum = guess_ + 1;  // the shortest prefix the rule measures
     std::int64_t width = 0;
     std::ptrdiff_t lastNonLetter = -1;
+    std::int64_t characters = 0;
+    std::int64_t spaces = 0;
     for (std::size_t pos = 0; pos < size;) {
         auto byte = static_cast<unsigned char>(rest[pos]);
         const std::size_t length = IsLead(byte) && pos + 1 < size ? 2 : 1;
         width += advance_[byte];
+        bool space = false;
+        if constexpr (kCountWords) {
+            // Without branches: an ASCII space pairs with itself, a full-width space is A1 A1.
+            const unsigned last = static_cast<unsigned char>(rest[pos + length - 1]);
+            const unsigned pair = (unsigned{byte} << 8) | last;
+            space = (pair == 0x2020) | ((pair == 0xA1A1) & (length == 2));
+            spaces += space;
+            ++characters;
+        }
         if (pos + length >= minimum && width >= wrapWidth_) {
             // The first prefix that reaches the column ends inside this character.
             const std::size_t n = std::max(minimum, pos + 1) - 1;
@@ -86,6 +104,15 @@ WrapResult LineWrapper::Wrap(std::string_view line, std::size_t start) const {
             const std::size_t first =
                 IsLead(static_cast<unsigned char>(rest[0])) && size > 1 ? 2 : 1;
             k = std::max(k, first);
+            if constexpr (kCountWords) {
+                if (k <= pos) {
+                    // This character and the letters before it from k on (one byte each, none
+                    // a space) move to the next display line.
+                    characters -= 1 + static_cast<std::int64_t>(pos - k);
+                    spaces -= space ? 1 : 0;
+                }
+                words += characters - spaces;
+            }
             return {static_cast<std::int64_t>(k), k >= size};
         }
         lastNonLetter = length == 2 || !IsAsciiLetter(byte)
@@ -93,7 +120,20 @@ WrapResult LineWrapper::Wrap(std::string_view line, std::size_t start) const {
                             : lastNonLetter;
         pos += length;
     }
+    if constexpr (kCountWords) {
+        words += characters - spaces;
+    }
     return {static_cast<std::int64_t>(size), true};
+}
+
+WrapResult LineWrapper::Wrap(std::string_view line, std::size_t start) const {
+    std::int64_t unused = 0;
+    return Scan<false>(line.substr(start), unused);
+}
+
+WrapResult LineWrapper::WrapCounting(std::string_view line, std::size_t start,
+                                     std::int64_t& words) const {
+    return Scan<true>(line.substr(start), words);
 }
 
 }  // namespace vellumar

@@ -23,8 +23,13 @@ public:
     std::int64_t Measure(std::string_view bytes) const;
     /// The display line that starts at 0-based `start` (a character boundary, < line size).
     WrapResult Wrap(std::string_view line, std::size_t start) const;
+    /// `Wrap`, adding to `words` the display line's characters that are not spaces, counted as
+    /// `CountWordsIn` counts them; the division counts a book's words this way on its one pass.
+    WrapResult WrapCounting(std::string_view line, std::size_t start, std::int64_t& words) const;
 
 private:
+    template <bool kCountWords>
+    WrapResult Scan(std::string_view rest, std::int64_t& words) const;
     /// Width added by a character that begins with `byte`.
     std::array<std::int64_t, 256> advance_{};
     /// Whether `byte` begins a double-byte character when another byte follows. Arithmetic

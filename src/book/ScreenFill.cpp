@@ -2,7 +2,6 @@
 
 #include "book/BookText.h"
 #include "book/LineWrapper.h"
-#include "book/WordCounter.h"
 
 namespace vellumar {
 
@@ -29,7 +28,9 @@ ScreenFill FillScreen(std::span<const std::string> lines, LineCursor at, int scr
             }
         }
         while (taken < screenLines && at.pos < size) {
-            WrapResult wrap = wrapper.Wrap(line, static_cast<std::size_t>(at.pos));
+            WrapResult wrap = countWords ? wrapper.WrapCounting(
+                                               line, static_cast<std::size_t>(at.pos), fill.words)
+                                         : wrapper.Wrap(line, static_cast<std::size_t>(at.pos));
             ++taken;
             if (sink != nullptr) {
                 sink->Take(at.line,
@@ -40,11 +41,6 @@ ScreenFill FillScreen(std::span<const std::string> lines, LineCursor at, int scr
             at.pos += wrap.length;
         }
         fill.bytes += at.pos - segmentStart;
-        if (countWords) {
-            fill.words +=
-                CountWordsIn(line.substr(static_cast<std::size_t>(segmentStart),
-                                         static_cast<std::size_t>(at.pos - segmentStart)));
-        }
         if (at.pos < size) {
             break;  // the screen is full inside this line
         }

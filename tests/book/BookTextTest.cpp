@@ -7,6 +7,8 @@
 
 #include "BookTextFixture.h"
 #include "TempDir.h"
+#include "book/LineWrapper.h"
+#include "book/WordCounter.h"
 #include "platform/CodePage.h"
 
 namespace vellumar {
@@ -125,6 +127,13 @@ TEST(BookTextWrap, AgreesWithTheRuleOnRandomLines) {
             ASSERT_EQ(result.length, expected.length)
                 << "round " << round << ", start " << start << ", width " << wrapWidth;
             ASSERT_EQ(result.paragraphEnd, expected.paragraphEnd) << "round " << round;
+            // The division counts words while it wraps; they must be the display line's own.
+            std::int64_t words = 0;
+            LineWrapper(UnitWidths(widthOfW), wideWidth, wrapWidth)
+                .WrapCounting(line, static_cast<std::size_t>(start - 1), words);
+            ASSERT_EQ(words, CountWordsIn(line.substr(static_cast<std::size_t>(start - 1),
+                                                      static_cast<std::size_t>(expected.length))))
+                << "round " << round << ", start " << start;
             start += expected.length;
         }
     }
