@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "ArchiveFixture.h"
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+#include "browser/ArchiveBrowser.h"
+#include "browser/FileListState.h"
+
+namespace vellumar {
+namespace {
+
+using testing::TempDir;
+using testing::WriteZip;
+
+class FileLoaderTest : public ::testing::Test {
+protected:
+    std::string Load(const std::string& path, std::int64_t limit = 0, bool force = false) {
+        list.LoadFile(QString::fromStdString(path), limit, force);
+        const std::int64_t length = list.LoadedLength();
+        return length > 0 ? list.LoadedText().substr(0, static_cast<std::size_t>(length))
+                          : std::string();
+    }
+    std::string At(const std::string& relative) const { return (dir.Path() / relative).string(); }
+
+    TempDir dir;
+    TempDir temp;
+    testing::ScriptedDialogs dialogs;
+    FileListState list{temp.Path().string()};
+};
+
+TEST_F(FileLoaderTest, TextFilesAreReadUpToTheLimit) {
+    dir.Write("a.txt", "abcdefghij");
+    struct Case {
+        std::int64_t limit;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "abcdefghij"}, Case{4, "abcd"}, Case{100, "abcdefghij"}}) {
+        SCOPED_TRACE(c.limit);
+        EXPECT_EQ(Load(At("a.txt"), c.limit), c.text);
+        EXPECT_EQ(list.LoadedLength(), static_cast<std::int64_t>(std::strlen(c.text)));
+    }
+}
+
+TEST_F(FileLoaderTest, TypeCodesDecideHowAFileIsRead) {
+    dir.Write("a.xyz", "unknown type");
+    dir.Write("a.doc", "word file");
+    dir.Write("page.htm", "<p>Hello</p>");
+    list.SetTypeCodeLookup([](const std::string& name) -> std::string {
+        if (name.ends_with(".doc")) {
+            return "DOC";
+        }
+        return name.ends_with(".htm") ? "htm" : (name.ends_with(".txt") ? "TXT" : "");
+    });
+    struct Case {
+        const char* what;
+        std::string path;
+        std::int64_t length;
+    };
+    const Case cases[] = {
+        {"no row for the extension", At("a.xyz"), 0},
+        {"plug-in missing", At("a.doc"), -1},
+        {"converted, code upper-cased", At("page.htm"), 7},
+        {"converter cannot open the file", At("gone.htm"), -2},
+        {"text file missing", At("gone.txt"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.path);
+        EXPECT_EQ(list.LoadedLength(), c.length);
+    }
+    list.Archives().SetArchivePassword("kept");
+    EXPECT_EQ(Load(At("page.htm")), "Hello\r\n");
+    Load(At("gone.htm"));
+    // Only a text file that cannot be opened forgets the archive password.
+    EXPECT_EQ(list.Archives().ArchivePassword(), "kept");
+    Load(At("gone.txt"));
+    EXPECT_EQ(list.Archives().ArchivePassword(), "");
+}
+
+TEST_F(FileLoaderTest, MembersAreExtractedOnceAndReadLikeDiskFiles) {
+    WriteZip(At("a.zip"), {{"sub/y.txt", "inner text"}, {"page.html", "<h1>Title</h1>"}});
+    list.SetDirectory(QString::fromStdString(At("a.zip") + "|"));
+    EXPECT_EQ(Load(At("a.zip") + "|sub/y.txt", 5), "inner");
+    EXPECT_EQ(Load(At("a.zip") + "|sub/y.txt"), "inner text");
+    EXPECT_EQ(list.Archives().ExtractionCount(), 1);
+    EXPECT_EQ(Load(At("a.zip") + "|sub/y.txt", 0, true), "inner text");
+    EXPECT_EQ(list.Archives().ExtractionCount(), 2);
+    EXPECT_EQ(Load(At("a.zip") + "|page.html"), "Title\r\n");
+    EXPECT_EQ(Load(At("a.zip") + "|sub/none.txt"), "");
+    EXPECT_EQ(list.LoadedLength(), 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+}  // namespace
+}  // namespace vellumar
