@@ -1,6 +1,9 @@
 #include "app/Instances.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +23,11 @@ constexpr int kConnectWaitMs = 1000;
 /// The first instance that still answers, or an empty name when none does. Sockets left
 /// behind by an instance that crashed refuse the connection and are removed.
 QString FindInstance() {
-    QDir folder(InstanceFolder());
+    QString folderPath = InstanceFolder();
+    if (folderPath.isEmpty()) {
+        return {};
+    }
+    QDir folder(folderPath);
     const QStringList names = folder.entryList(QDir::System | QDir::Files, QDir::Name);
     for (const QString& name : names) {
         QString path = folder.filePath(name);
@@ -56,16 +63,27 @@ QString InstanceFolder() {
     QString folder = runtime.isEmpty()
                          ? QDir::tempPath() + "/vellumar-instances-" + QString::number(::getuid())
                          : runtime + "/vellumar-instances";
-    if (!QDir(folder).exists()) {
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        return {};
+    }
+    // In a shared temporary folder someone else may have made the folder first; a folder that
+    // is not this user's own real folder, closed to others, is not used.
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & 0077) != 0) {
+        return {};
     }
     return folder;
 }
 
 InstanceListener::InstanceListener(std::function<void()> onCloseRequest)
     : server_(new QLocalServer(this)), onCloseRequest_(std::move(onCloseRequest)) {
-    QString path = InstanceFolder() + "/" + QString::number(QCoreApplication::applicationPid());
+    QString folder = InstanceFolder();
+    if (folder.isEmpty()) {
+        return;
+    }
+    QString path = folder + "/" + QString::number(QCoreApplication::applicationPid());
     QLocalServer::removeServer(path);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     server_->listen(path);

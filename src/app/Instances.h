@@ -10,7 +10,8 @@ namespace vellumar {
 
 /// The per-user folder where every running instance keeps its local socket:
 /// `$XDG_RUNTIME_DIR/vellumar-instances`, else a private folder in the temporary folder.
-/// Created (owner only) when missing.
+/// Created (owner only) when missing; empty when it is not this user's private folder, and
+/// then no instance listens or is looked for.
 QString InstanceFolder();
 
 /// Lets other processes of this user ask this instance to close. Listens from construction to

@@ -84,6 +84,18 @@ TEST(InstancesTest, AnInstanceThatDoesNotCloseBringsUpTheNotice) {
     EXPECT_TRUE(QDir(InstanceFolder()).isEmpty(QDir::System | QDir::Files));
 }
 
+TEST(InstancesTest, AnInstanceFolderOpenToOthersIsNotUsed) {
+    PrivateRuntime runtime;
+    fs::path folder = runtime.Root() / "run" / "vellumar-instances";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_TRUE(InstanceFolder().isEmpty());
+    InstanceListener listener([] {});
+    EXPECT_FALSE(listener.IsListening());
+    CloseRunningInstances(5);  // finds nobody and returns
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
 TEST(InstancesTest, CloseRequestReachesTheListener) {
     PrivateRuntime runtime;
     int requests = 0;
