@@ -70,13 +70,12 @@ std::string Convert(std::string_view text, const PairTable& pairs) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n && EightAscii(in + i)) {
-            i += 8;
-            continue;
-        }
         const unsigned byte = in[i];
         if (byte < 0x80) {
             ++i;
+            while (i + 8 <= n && EightAscii(in + i)) {
+                i += 8;
+            }
             continue;
         }
         const unsigned next = i + 1 < n ? in[i + 1] : 0;
@@ -92,11 +91,12 @@ std::string Convert(std::string_view text, const PairTable& pairs) {
     return out;
 }
 
-bool IsGbLead(unsigned byte) {
-    return byte >= 0xA1 && byte <= 0xF7;
+// As 0 or 1, so that the two tests combine without a branch.
+unsigned IsGbLead(unsigned byte) {
+    return static_cast<unsigned>(byte - 0xA1 <= 0xF7 - 0xA1);
 }
-bool IsGbTrail(unsigned byte) {
-    return byte >= 0xA1 && byte <= 0xFE;
+unsigned IsGbTrail(unsigned byte) {
+    return static_cast<unsigned>(byte - 0xA1 <= 0xFE - 0xA1);
 }
 
 }  // namespace
@@ -109,29 +109,31 @@ std::string Big5ToGb(std::string_view text) {
     return Convert(text, Big5Pairs());
 }
 
+// Chinese text is nearly all high bytes, so the loop takes a character per step and decides
+// whether it is a GB pair without a branch (Big5 trail bytes are GB trails or not at random);
+// runs of ASCII are skipped eight bytes at a time.
 bool IsBig5Text(std::string_view text) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     std::int64_t counted = static_cast<std::int64_t>(n);
     std::int64_t gbBytes = 0;
     std::size_t i = 0;
-    while (i < n) {
-        if (i + 8 <= n && EightAscii(in + i)) {
-            counted -= 8;
-            i += 8;
+    while (i + 1 < n) {
+        const unsigned byte = in[i];
+        if (byte >= 0x80) {
+            gbBytes += 2 * (IsGbLead(byte) & IsGbTrail(in[i + 1]));
+            i += 2;
             continue;
         }
-        const unsigned byte = in[i];
-        const unsigned next = i + 1 < n ? in[i + 1] : 0;
-        if (IsGbLead(byte) && IsGbTrail(next)) {
-            gbBytes += 2;
-            i += 2;
-        } else if (byte < 0x80) {
-            --counted;
-            ++i;
-        } else {
-            i += 2;
+        --counted;
+        ++i;
+        while (i + 8 <= n && EightAscii(in + i)) {
+            counted -= 8;
+            i += 8;
         }
+    }
+    if (i < n && in[i] < 0x80) {
+        --counted;  // a last byte alone: a high one stays counted, an ASCII one does not
     }
     // counted > 1.4 * gbBytes, in whole numbers.
     return 5 * counted > 7 * gbBytes;

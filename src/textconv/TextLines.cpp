@@ -40,12 +40,12 @@ std::size_t JoinedLength(const std::vector<std::string>& lines) {
     return length;
 }
 
+// Written without a branch so that the compiler turns it into vector instructions.
 void CleanControlBytes(char* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 32 && byte != '\n' && byte != '\r') {
-            bytes[i] = ' ';
-        }
+        const bool control = byte < 32 && byte != '\n' && byte != '\r';
+        bytes[i] = control ? ' ' : static_cast<char>(byte);
     }
 }
 

@@ -15,12 +15,15 @@ namespace {
 constexpr auto kStopWait = std::chrono::milliseconds(10000);
 constexpr auto kPoll = std::chrono::milliseconds(1);
 
-// Reads the loaded bytes one line at a time, cleaning each line's bytes into the raw text as it
-// goes, so the first lines are ready long before the whole text has been looked at.
-class CleanLineReader {
+// Reads a text one line at a time. With a cleaned copy to fill, it cleans each line's bytes
+// into that copy as it goes, so the first lines are ready long before the whole text has been
+// looked at; without one it reads text that is clean already (the kept raw text).
+class RawLineReader {
 public:
-    CleanLineReader(std::string_view bytes, std::string& rawText) : bytes_(bytes), raw_(rawText) {
-        raw_.reserve(bytes.size());
+    RawLineReader(std::string_view bytes, std::string* cleaned) : bytes_(bytes), cleaned_(cleaned) {
+        if (cleaned_ != nullptr) {
+            cleaned_->reserve(bytes.size());
+        }
     }
 
     bool Next(std::string& line) {
@@ -28,18 +31,21 @@ public:
             return false;
         }
         const std::size_t end = std::min(NextBreak('\r', nextCr_), NextBreak('\n', nextLf_));
-        const std::size_t rawStart = raw_.size();
-        raw_.append(bytes_.data() + pos_, end - pos_);
-        CleanControlBytes(raw_.data() + rawStart, end - pos_);
-        line.assign(raw_, rawStart, end - pos_);
-        pos_ = end;
-        if (pos_ < bytes_.size()) {
-            const bool crLf =
-                bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n';
-            const std::size_t breakLength = crLf ? 2 : 1;
-            raw_.append(bytes_.data() + pos_, breakLength);
-            pos_ += breakLength;
+        std::size_t next = end;
+        if (next < bytes_.size()) {
+            next += bytes_[next] == '\r' && next + 1 < bytes_.size() && bytes_[next + 1] == '\n'
+                        ? 2
+                        : 1;
         }
+        if (cleaned_ != nullptr) {
+            const std::size_t start = cleaned_->size();
+            cleaned_->append(bytes_.data() + pos_, next - pos_);
+            CleanControlBytes(cleaned_->data() + start, end - pos_);
+            line.assign(*cleaned_, start, end - pos_);
+        } else {
+            line.assign(bytes_.data() + pos_, end - pos_);
+        }
+        pos_ = next;
         return true;
     }
 
@@ -59,11 +65,35 @@ private:
     static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 
     std::string_view bytes_;
-    std::string& raw_;
+    std::string* cleaned_;
     std::size_t pos_ = 0;
     std::size_t nextCr_ = kUnknown;
     std::size_t nextLf_ = kUnknown;
 };
+
+// Feeds every raw line of `reader`, long lines cut, to `take` until it asks to stop; false
+// when it did.
+template <typename Take>
+bool ForEachRawLine(RawLineReader& reader, Take take) {
+    std::string line;
+    std::vector<std::string> pieces;
+    while (reader.Next(line)) {
+        if (line.size() <= kMaxLineBytes) {
+            if (!take(std::move(line))) {
+                return false;
+            }
+            continue;
+        }
+        pieces.clear();
+        AppendCutLine(std::move(line), pieces);
+        for (auto& piece : pieces) {
+            if (!take(std::move(piece))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -75,13 +105,13 @@ public:
         : prep_(prep), threaded_(threaded), startOffset_(startOffset), deliver_(deliver) {}
 
     /// Adds one raw line; false when the preparation is to stop.
-    bool Take(const std::string& line) {
+    bool Take(std::string line) {
         if (prep_.PrepStop()) {
             return false;
         }
-        chunk_.push_back(line);
-        ++counted_;
         chunkLength_ += line.size() + 2;
+        chunk_.push_back(std::move(line));
+        ++counted_;
         if (threaded_ && counted_ % kChunkLines == 0 &&
             startOffset_ < static_cast<std::int64_t>(chunkLength_)) {
             HandOver();
@@ -144,29 +174,20 @@ void TextPreparation::Prepare(bool cleaning, std::string_view bytes, bool thread
         book.SetLoading(false);
     });
     Walk walk(*this, threaded, startOffset, deliver);
+    const auto take = [&walk](std::string line) { return walk.Take(std::move(line)); };
     if (!cleaning) {
-        for (const auto& line : *RawLines()) {
-            if (!walk.Take(line)) {
-                return;
-            }
+        const std::shared_ptr<const std::string> raw = RawText();
+        RawLineReader reader(*raw, nullptr);
+        if (ForEachRawLine(reader, take)) {
+            walk.Finish();
         }
-        walk.Finish();
         return;
     }
     auto rawText = std::make_shared<std::string>();
-    auto rawLines = std::make_shared<std::vector<std::string>>();
-    CleanLineReader reader(bytes, *rawText);
-    std::string line;
-    bool stopped = false;
-    while (!stopped && reader.Next(line)) {
-        const std::size_t first = rawLines->size();
-        AppendCutLine(std::move(line), *rawLines);
-        for (std::size_t i = first; i < rawLines->size() && !stopped; ++i) {
-            stopped = !walk.Take((*rawLines)[i]);
-        }
-    }
-    Publish(std::move(rawText), std::move(rawLines));
-    if (!stopped) {
+    RawLineReader reader(bytes, rawText.get());
+    const bool finished = ForEachRawLine(reader, take);
+    Publish(std::move(rawText));
+    if (finished) {
         walk.Finish();
     }
 }
@@ -249,16 +270,20 @@ std::shared_ptr<const std::string> TextPreparation::RawText() const {
     return rawText_;
 }
 
-std::shared_ptr<const std::vector<std::string>> TextPreparation::RawLines() const {
-    std::lock_guard lock(rawMutex_);
-    return rawLines_;
+std::vector<std::string> TextPreparation::RawLines() const {
+    const std::shared_ptr<const std::string> raw = RawText();
+    RawLineReader reader(*raw, nullptr);
+    std::vector<std::string> lines;
+    ForEachRawLine(reader, [&lines](std::string line) {
+        lines.push_back(std::move(line));
+        return true;
+    });
+    return lines;
 }
 
-void TextPreparation::Publish(std::shared_ptr<const std::string> text,
-                              std::shared_ptr<const std::vector<std::string>> lines) {
+void TextPreparation::Publish(std::shared_ptr<const std::string> text) {
     std::lock_guard lock(rawMutex_);
     rawText_ = std::move(text);
-    rawLines_ = std::move(lines);
 }
 
 }  // namespace vellumar

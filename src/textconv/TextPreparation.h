@@ -68,8 +68,9 @@ public:
 
     /// The last loaded text after cleaning.
     std::shared_ptr<const std::string> RawText() const;
-    /// The raw text's lines, none longer than 1023 bytes.
-    std::shared_ptr<const std::vector<std::string>> RawLines() const;
+    /// The raw text's lines, none longer than 1023 bytes. Worked out from the raw text when
+    /// asked, so a large book is not kept twice.
+    std::vector<std::string> RawLines() const;
 
     /// Runs a change of the book on the UI thread: at once for an inline run, posted by a
     /// background run.
@@ -86,8 +87,7 @@ private:
 
     /// Converts, decodes and reflows one chunk for the book.
     std::vector<std::string> PrepareChunk(std::vector<std::string> chunk);
-    void Publish(std::shared_ptr<const std::string> text,
-                 std::shared_ptr<const std::vector<std::string>> lines);
+    void Publish(std::shared_ptr<const std::string> text);
 
     std::atomic<bool> prepRunning_{false};
     std::atomic<bool> prepStop_{false};
@@ -102,8 +102,6 @@ private:
 
     mutable std::mutex rawMutex_;
     std::shared_ptr<const std::string> rawText_ = std::make_shared<const std::string>();
-    std::shared_ptr<const std::vector<std::string>> rawLines_ =
-        std::make_shared<const std::vector<std::string>>();
 };
 
 }  // namespace vellumar

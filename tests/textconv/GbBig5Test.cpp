@@ -174,23 +174,67 @@ TEST(GbBig5Test, IsBig5TextAndTheAutomaticConversions) {
     EXPECT_EQ(kept.text, "\xB0\xEA\xA4\x40");
 }
 
-// Random bytes: conversion keeps the length and every ASCII byte a GB pair cannot swallow.
-TEST(GbBig5Test, RandomBytesKeepLengthAndAscii) {
-    std::mt19937 random(2024);
-    for (int round = 0; round < 200; ++round) {
-        std::string bytes(static_cast<std::size_t>(random() % 300), '\0');
-        for (auto& b : bytes) {
-            b = static_cast<char>(random() & 0xFF);
+// The rules written out plainly, one byte at a time, against which the fast loops are checked.
+bool ReferenceIsBig5Text(const std::string& text) {
+    double counted = static_cast<double>(text.size());
+    double gbBytes = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned byte = static_cast<unsigned char>(text[i]);
+        const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte >= 0xA1 && byte <= 0xF7 && next >= 0xA1 && next <= 0xFE) {
+            gbBytes += 2;
+            i += 2;
+        } else if (byte < 0x80) {
+            counted -= 1;
+            i += 1;
+        } else {
+            i += 2;
         }
-        const std::string big5 = GbToBig5(bytes);
-        ASSERT_EQ(big5.size(), bytes.size());
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-                ASSERT_EQ(big5[i], bytes[i]);
+    }
+    return counted > 1.4 * gbBytes;
+}
+
+std::string ReferenceGbToBig5(const std::string& text) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned byte = static_cast<unsigned char>(text[i]);
+        const unsigned next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte >= 0xA1 && byte <= 0xF7 && next >= 0xA1 && next <= 0xFE) {
+            out += Bytes(GbEntry(byte << 8 | next));
+            i += 2;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+// Random texts of ASCII runs, GB pairs and stray high bytes: the fast loops agree with the rules
+// and keep the length.
+TEST(GbBig5Test, FastLoopsAgreeWithTheRulesOnRandomText) {
+    std::mt19937 random(2024);
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes;
+        const std::size_t length = random() % 300;
+        while (bytes.size() < length) {
+            switch (random() % 4) {
+                case 0:
+                    bytes.append(random() % 20, static_cast<char>('a' + random() % 26));
+                    break;
+                case 1:
+                    bytes += static_cast<char>(0xA1 + random() % 0x57);
+                    bytes += static_cast<char>(0xA1 + random() % 0x5E);
+                    break;
+                default:
+                    bytes += static_cast<char>(random() & 0xFF);
+                    break;
             }
         }
+        ASSERT_EQ(IsBig5Text(bytes), ReferenceIsBig5Text(bytes)) << round;
+        ASSERT_EQ(GbToBig5(bytes), ReferenceGbToBig5(bytes)) << round;
         ASSERT_EQ(Big5ToGb(bytes).size(), bytes.size());
-        IsBig5Text(bytes);
     }
 }
 

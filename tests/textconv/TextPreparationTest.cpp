@@ -218,7 +218,7 @@ TEST(TextPreparationTest, RandomAndHostileInputIsPreparedSafely) {
         TestBook book(false, 1);
         prep->PrepareText(true, inputs[i], book);
         EXPECT_EQ(prep->RawText()->size(), inputs[i].size()) << i;
-        for (const auto& line : *prep->RawLines()) {
+        for (const auto& line : prep->RawLines()) {
             ASSERT_LE(line.size(), kMaxLineBytes) << i;
         }
         prep->RedecodeText(static_cast<ConversionType>(i % 3), book);
