@@ -72,13 +72,29 @@ TEST(Division, SurvivesWidthsOfZero) {
     ExpectScreensCoverTheBook(rig, "zero widths");
 }
 
-TEST(Division, AnEmptyBookHasNoScreens) {
-    BookRig rig;
-    rig.Load({}, 100, 10);
-    EXPECT_EQ(rig.book.PageCount(), 0);
-    EXPECT_TRUE(rig.book.DisplayLines().empty());
-    EXPECT_EQ(rig.book.GotoPage(1, false, PageMove::Absolute), 0);
-    EXPECT_EQ(rig.book.GotoPage(0, false, PageMove::FromEnd), 0);
+TEST(Division, NothingToShowGivesNoScreensAndRefusesPageTurns) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int width;
+        int screenLines;
+    };
+    const Case cases[] = {
+        {"an empty book", {}, 100, 10},
+        {"a column of width 0", {"abc", "def"}, 0, 10},
+        {"a negative column", {"abc"}, -5, 10},
+        {"no lines on a screen", {"abc", "def"}, 100, 0},
+    };
+    for (const Case& c : cases) {
+        BookRig rig;
+        rig.Load(c.lines, c.width, c.screenLines);
+        EXPECT_EQ(rig.book.PageCount(), 0) << c.name;
+        EXPECT_TRUE(rig.book.DisplayLines().empty()) << c.name;
+        EXPECT_EQ(rig.book.GotoPage(1, false, PageMove::Absolute), 0) << c.name;
+        EXPECT_EQ(rig.book.GotoPage(0, false, PageMove::FromEnd), 0) << c.name;
+        rig.book.Find("abc", false);  // a hit, if any, has no screen to go to but the first
+        EXPECT_EQ(rig.book.CurPage(), 1) << c.name;
+    }
 }
 
 TEST(Division, LastLinesMakeScreensOnlyWhenTheyHaveBytes) {
