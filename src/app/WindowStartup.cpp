@@ -10,15 +10,22 @@ std::string FirstBookPath(const ApplicationState& state) {
     if (!state.general.mainexit && !state.general.lastfile.empty()) {
         return state.general.lastfile;
     }
-    return state.commandLinePath;
+    return {};
 }
 
 std::unique_ptr<QWidget> StartWindows(ApplicationState& state) {
     // What the options dialog does when it is created: a file without schemes gets the
     // current one as its first.
     state.settings->SaveFirstScheme(state.appearance);
-    return std::unique_ptr<QWidget>(
-        OpenFirstWindow(QFile::decodeName(FirstBookPath(state).c_str())));
+    std::string path = FirstBookPath(state);
+    std::unique_ptr<QWidget> window(OpenFirstWindow(QFile::decodeName(path.c_str())));
+    if (!window && !path.empty()) {
+        // The last book cannot be read any more (the reason has been shown): start as if the
+        // last run had ended browsing, so that the next start does not fail the same way.
+        state.general.mainexit = true;
+        window.reset(OpenFirstWindow(QString()));
+    }
+    return window;
 }
 
 }  // namespace vellumar

@@ -13,12 +13,13 @@ namespace vellumar {
 /// Returns the main window (its closing ends the run), or nullptr when none could be opened.
 using WindowStarter = std::function<std::unique_ptr<QWidget>(ApplicationState&)>;
 
-/// The program's own windows: reopens the book given on the command line, else the last book
-/// when the reading window was in front at the last exit.
+/// The program's own windows: reopens `lastfile` when the reading window is to come first (the
+/// last run ended there, or the command line named a file), else opens the window's default
+/// book. A last book that cannot be read is reported and the default book opened instead.
 std::unique_ptr<QWidget> StartWindows(ApplicationState& state);
 
 /// The file the first window opens: `lastfile` when the reading window is to come first, else
-/// the command-line path when there is one, else empty (the window's own choice).
+/// empty (the window's own choice).
 std::string FirstBookPath(const ApplicationState& state);
 
 }  // namespace vellumar
