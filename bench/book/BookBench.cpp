@@ -35,7 +35,8 @@ void BM_DivideWholeBook(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bench.Size());
     SetBookCounters(state, bench);
 }
-BENCHMARK(BM_DivideWholeBook)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The rate is per second of this thread's processor time: one core's speed, whatever else runs.
+BENCHMARK(BM_DivideWholeBook)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // A reset of a threaded book until its division has ended; the words are counted on the way.
 void BM_ThreadedResetUntilDivided(benchmark::State& state) {
@@ -91,7 +92,11 @@ BENCHMARK(BM_ResetToFirstScreen)
 void BM_ResetToScreenNinetyPercentIn(benchmark::State& state) {
     FirstScreenAfterReset(state, 90);
 }
-BENCHMARK(BM_ResetToScreenNinetyPercentIn)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResetToScreenNinetyPercentIn)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // A search that walks the whole book without a hit.
 void BM_FindAbsentPattern(benchmark::State& state) {
@@ -107,7 +112,7 @@ void BM_FindAbsentPattern(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bench.Size());
     SetBookCounters(state, bench);
 }
-BENCHMARK(BM_FindAbsentPattern)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindAbsentPattern)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vellumar::bench
