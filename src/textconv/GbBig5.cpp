@@ -1,11 +1,16 @@
 #include "textconv/GbBig5.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "textconv/GbBig5Tables.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vellumar {
 namespace {
@@ -109,9 +114,31 @@ std::string Big5ToGb(std::string_view text) {
     return Convert(text, Big5Pairs());
 }
 
-// Chinese text is nearly all high bytes, so the loop takes a character per step and decides
-// whether it is a GB pair without a branch (Big5 trail bytes are GB trails or not at random);
-// runs of ASCII are skipped eight bytes at a time.
+#if defined(__SSE2__)
+// GB pairs among the 16 bytes at `at` when every even one of them is a high byte: then each
+// even byte starts a character, whatever the odd bytes are (a Big5 trail may be below 0x80).
+// Returns -1 when the block does not qualify.
+int GbPairsInHighBlock(const unsigned char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    constexpr int kEven = 0x5555;
+    if ((_mm_movemask_epi8(bytes) & kEven) != kEven) {
+        return -1;
+    }
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xA1)));
+    const auto inRange = [&offset](int width) {
+        const __m128i limit = _mm_set1_epi8(static_cast<char>(width));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, limit), offset));
+    };
+    const int leads = inRange(0xF7 - 0xA1);
+    const int trails = inRange(0xFE - 0xA1);
+    return std::popcount(static_cast<unsigned>(leads & (trails >> 1) & kEven));
+}
+#endif
+
+// Chinese text is nearly all high bytes: whole blocks of characters are counted at once where
+// the processor allows, else a character per step, deciding whether it is a GB pair without a
+// branch (Big5 trail bytes are GB trails or not at random); runs of ASCII are skipped eight
+// bytes at a time.
 bool IsBig5Text(std::string_view text) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
@@ -121,6 +148,15 @@ bool IsBig5Text(std::string_view text) {
     while (i + 1 < n) {
         const unsigned byte = in[i];
         if (byte >= 0x80) {
+#if defined(__SSE2__)
+            if (i + 16 <= n) {
+                if (const int pairs = GbPairsInHighBlock(in + i); pairs >= 0) {
+                    gbBytes += 2 * pairs;
+                    i += 16;
+                    continue;
+                }
+            }
+#endif
             gbBytes += 2 * (IsGbLead(byte) & IsGbTrail(in[i + 1]));
             i += 2;
             continue;

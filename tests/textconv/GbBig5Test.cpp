@@ -211,21 +211,27 @@ std::string ReferenceGbToBig5(const std::string& text) {
     return out;
 }
 
-// Random texts of ASCII runs, GB pairs and stray high bytes: the fast loops agree with the rules
-// and keep the length.
+// Random texts of ASCII runs, GB pairs, runs of double-byte characters and stray high bytes: the
+// fast loops agree with the rules and keep the length.
 TEST(GbBig5Test, FastLoopsAgreeWithTheRulesOnRandomText) {
     std::mt19937 random(2024);
     for (int round = 0; round < 400; ++round) {
         std::string bytes;
         const std::size_t length = random() % 300;
         while (bytes.size() < length) {
-            switch (random() % 4) {
+            switch (random() % 5) {
                 case 0:
                     bytes.append(random() % 20, static_cast<char>('a' + random() % 26));
                     break;
                 case 1:
                     bytes += static_cast<char>(0xA1 + random() % 0x57);
                     bytes += static_cast<char>(0xA1 + random() % 0x5E);
+                    break;
+                case 2:  // a run of characters with a high first byte and any second byte
+                    for (auto k = random() % 24; k > 0; --k) {
+                        bytes += static_cast<char>(0x81 + random() % 0x7E);
+                        bytes += static_cast<char>(random() & 0xFF);
+                    }
                     break;
                 default:
                     bytes += static_cast<char>(random() & 0xFF);
