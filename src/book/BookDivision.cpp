@@ -25,6 +25,9 @@ void TBookText::StartDivision() {
         return;
     }
     StopDivision();
+    // The divider rewrites the table from its first entry: no screen of the old table may be
+    // read meanwhile.
+    pageCount_.store(0, std::memory_order_release);
     if (!threaded_) {
         Divide();
         owner_.OnDivPages();
