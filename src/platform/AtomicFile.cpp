@@ -29,25 +29,48 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+/// The file a write really replaces: the end of a symbolic link (a settings file linked into
+/// a folder of dotfiles stays linked), else `path` itself.
+std::filesystem::path WriteTarget(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+        if (!error) {
+            return resolved;
+        }
+    }
+    return path;
+}
+
+/// The permissions the new file gets: those of the file it replaces, else the usual ones.
+mode_t ModeFor(const std::filesystem::path& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        return info.st_mode & 07777;
+    }
+    return 0644;
+}
+
 }  // namespace
 
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    std::filesystem::path target(path);
+    std::filesystem::path target = WriteTarget(path);
     std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    mode_t mode = ModeFor(target);
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return Describe("cannot create a temporary file for", path, errno);
     }
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     int error = errno;
-    // mkstemp makes the file private; a data file gets the usual permissions.
-    ::fchmod(fd, 0644);
+    // mkstemp makes the file private; the data file keeps the permissions it had.
+    ::fchmod(fd, mode);
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(pattern.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(pattern.c_str(), target.c_str()) != 0) {
         ok = false;
         error = errno;
     }

@@ -33,5 +33,17 @@ TEST(AtomicFileTest, AFolderInPlaceOfTheFileIsNeitherReadNorReplaced) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST(AtomicFileTest, ALinkedFileStaysLinkedAndKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    testing::TempDir dir;
+    auto real = dir.Write("dotfiles/data.dat", "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(real, dir.Path() / "data.dat");
+    EXPECT_EQ(WriteFileAtomically((dir.Path() / "data.dat").string(), "new"), "");
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "data.dat"));
+    EXPECT_EQ(testing::ReadAll(real), "new");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 }  // namespace
 }  // namespace vellumar
