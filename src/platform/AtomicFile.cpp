@@ -82,19 +82,21 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    // A folder or device where a data file is expected reads as a missing file; streams
-    // would throw or block on those.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A folder where a file is expected reads as a missing file (a stream would throw).
+    // Pipes are read to their end, so "/dev/stdin" works for the command-line tool.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         ::close(fd);
         return std::nullopt;
     }
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (S_ISREG(info.st_mode)) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
     char buffer[64 * 1024];
     while (true) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
