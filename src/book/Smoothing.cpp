@@ -1,5 +1,6 @@
 #include "book/Smoothing.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vellumar {
@@ -64,7 +65,6 @@ Smoothing::Coverage Smoothing::Compute(ICanvas& picture, std::string_view charac
     Extent extent = picture.TextExtent(character);
     coverage.cx = std::max(extent.cx, 0);
     coverage.cy = std::max(extent.cy, 0);
-    coverage.counts.assign(static_cast<std::size_t>(coverage.cx) * coverage.cy, 0);
 
     int side = glyphSide_;
     if (glyph_->Width() != side || glyph_->Height() != side) {
@@ -76,18 +76,31 @@ Smoothing::Coverage Smoothing::Compute(ICanvas& picture, std::string_view charac
 
     // Output pixel (m, n), counted from one pixel left of and above the cell, samples the glyph
     // rows and columns 3m + 2 .. 3m + 4 of the scratch bitmap. Samples outside it are paper.
-    for (int n = 0; n < coverage.cy; ++n) {
-        std::uint8_t* counts = coverage.counts.data() + static_cast<std::size_t>(n) * coverage.cx;
-        for (int row = 3 * n + 2; row < 3 * n + 5 && row < side; ++row) {
-            const std::uint8_t* pixels = glyph_->ScanLine(row);
+    // Rows below the cell are counted as far as the scratch bitmap reaches.
+    const int maxRows = std::max(coverage.cy, (side - 2) / 3);
+    std::vector<std::uint8_t> counts(static_cast<std::size_t>(coverage.cx) * maxRows, 0);
+    for (int n = 0; n < maxRows; ++n) {
+        std::uint8_t* row = counts.data() + static_cast<std::size_t>(n) * coverage.cx;
+        for (int sample = 3 * n + 2; sample < 3 * n + 5 && sample < side; ++sample) {
+            const std::uint8_t* pixels = glyph_->ScanLine(sample);
             for (int m = 0; m < coverage.cx; ++m) {
                 int column = 3 * m + 2;
                 for (int c = column; c < column + 3 && c < side; ++c) {
-                    counts[m] += pixels[c] < kInked ? 1 : 0;
+                    row[m] += pixels[c] < kInked ? 1 : 0;
                 }
             }
         }
     }
+    // Keep the cell's rows and the descender rows that hold ink.
+    coverage.rows = coverage.cy;
+    for (int n = coverage.cy; n < maxRows; ++n) {
+        const std::uint8_t* row = counts.data() + static_cast<std::size_t>(n) * coverage.cx;
+        if (std::any_of(row, row + coverage.cx, [](std::uint8_t k) { return k != 0; })) {
+            coverage.rows = n + 1;
+        }
+    }
+    counts.resize(static_cast<std::size_t>(coverage.cx) * coverage.rows);
+    coverage.counts = std::move(counts);
     return coverage;
 }
 
@@ -102,7 +115,8 @@ void Smoothing::DrawChar(ICanvas& picture, int x, int y, std::string_view charac
     int top = y - 1;
     int firstM = std::max(0, -left);
     int lastM = std::min(coverage.cx, width - left);
-    for (int n = 0; n < coverage.cy; ++n) {
+    const Color ink = ramp_.At(9);
+    for (int n = 0; n < coverage.rows; ++n) {
         int py = top + n;
         if (py < 0 || py >= height || firstM >= lastM) {
             continue;
@@ -110,11 +124,23 @@ void Smoothing::DrawChar(ICanvas& picture, int x, int y, std::string_view charac
         std::uint8_t* out = picture.ScanLine(py) + 3 * (left + firstM);
         const std::uint8_t* counts =
             coverage.counts.data() + static_cast<std::size_t>(n) * coverage.cx;
-        for (int m = firstM; m < lastM; ++m) {
-            std::uint8_t k = counts[m];
-            *out++ = ramp_.red[k];
-            *out++ = ramp_.green[k];
-            *out++ = ramp_.blue[k];
+        if (n < coverage.cy) {
+            for (int m = firstM; m < lastM; ++m) {
+                std::uint8_t k = counts[m];
+                *out++ = ramp_.red[k];
+                *out++ = ramp_.green[k];
+                *out++ = ramp_.blue[k];
+            }
+            continue;
+        }
+        // Below the cell: ink darkens what the next line's cell or the rule left there.
+        for (int m = firstM; m < lastM; ++m, out += 3) {
+            const int k = counts[m];
+            if (k != 0) {
+                out[0] = static_cast<std::uint8_t>(out[0] + (RedOf(ink) - out[0]) * k / 9);
+                out[1] = static_cast<std::uint8_t>(out[1] + (GreenOf(ink) - out[1]) * k / 9);
+                out[2] = static_cast<std::uint8_t>(out[2] + (BlueOf(ink) - out[2]) * k / 9);
+            }
         }
     }
 }

@@ -38,11 +38,13 @@ public:
     std::size_t CachedGlyphs() const;
 
 private:
-    /// Sample counts of one glyph: cx x cy entries, row by row, for the output pixels from one
-    /// left of and above the cell's corner.
+    /// Sample counts of one glyph: cx entries a row, row by row, for the output pixels from one
+    /// left of and above the cell's corner. The first cy rows paint the cell; further rows hold
+    /// descenders that reach below it and only darken what is already there.
     struct Coverage {
         int cx = 0;
         int cy = 0;
+        int rows = 0;
         std::vector<std::uint8_t> counts;
     };
     using GlyphTable = std::unordered_map<std::uint16_t, Coverage>;

@@ -23,6 +23,12 @@ bool IsOneCharacter(std::string_view bytes) {
            (bytes.size() == 2 && CodePage::Running().CharLength(bytes, 0) == 2);
 }
 
+// The cache key: everything of a font that changes a glyph's shape, not its colour.
+std::string FontKey(const FontSpec& font) {
+    return font.family + '\x1f' + std::to_string(font.height) + (font.bold ? "b" : "") +
+           (font.italic ? "i" : "") + (font.fixedPitch ? "f" : "");
+}
+
 }  // namespace
 
 void InstallFontSubstitutes() {
@@ -84,7 +90,7 @@ void QtCanvas::SetSize(int width, int height) {
 QPainter& QtCanvas::Painter() {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
-        painter_->setFont(qfont_);
+        painter_->setFont(current_->font);
     }
     return *painter_;
 }
@@ -128,19 +134,28 @@ void QtCanvas::Polygon(const std::vector<Point>& corners, Color fill, Color outl
     painter.setBrush(Qt::NoBrush);
 }
 
+QtCanvas::FontCache::FontCache(const QFont& qfont, QPaintDevice* device)
+    : font(qfont), metrics(qfont, device) {
+    cell = std::max(1, qfont.pixelSize());
+    baseline = metrics.ascent() - std::max(0, metrics.height() - cell) / 2;
+}
+
 void QtCanvas::SetFont(const FontSpec& font) {
-    if (metrics_ && font == font_) {
+    if (current_ != nullptr && font == font_) {
         return;
     }
     font_ = font;
-    qfont_ = ToQFont(font);
-    if (format_ == PixelFormat::Gray8) {
-        qfont_.setStyleStrategy(QFont::NoAntialias);
+    std::unique_ptr<FontCache>& cache = fonts_[FontKey(font)];
+    if (!cache) {
+        QFont qfont = ToQFont(font);
+        if (format_ == PixelFormat::Gray8) {
+            qfont.setStyleStrategy(QFont::NoAntialias);
+        }
+        cache = std::make_unique<FontCache>(qfont, &image_);
     }
-    metrics_.emplace(qfont_, &image_);
-    extents_.clear();
+    current_ = cache.get();
     if (painter_) {
-        painter_->setFont(qfont_);
+        painter_->setFont(current_->font);
     }
 }
 
@@ -149,7 +164,10 @@ void QtCanvas::FollowCodePage() {
     if (page != charactersPage_) {
         // The same bytes are other characters on another page.
         characters_.clear();
-        extents_.clear();
+        for (auto& [key, cache] : fonts_) {
+            cache->extents.clear();
+            cache->inks.clear();
+        }
         charactersPage_ = page;
     }
 }
@@ -172,28 +190,136 @@ Extent QtCanvas::TextExtent(std::string_view bytes) {
     FollowCodePage();
     bool single = IsOneCharacter(bytes);
     if (single) {
-        auto found = extents_.find(CharCode(bytes));
-        if (found != extents_.end()) {
+        auto found = current_->extents.find(CharCode(bytes));
+        if (found != current_->extents.end()) {
             return found->second;
         }
     }
-    Extent extent{metrics_->horizontalAdvance(TextOf(bytes)), metrics_->height()};
+    Extent extent{current_->metrics.horizontalAdvance(TextOf(bytes)), current_->cell};
     if (single) {
-        extents_[CharCode(bytes)] = extent;
+        current_->extents[CharCode(bytes)] = extent;
     }
     return extent;
+}
+
+const QtCanvas::GlyphInk& QtCanvas::InkOf(std::string_view bytes) {
+    FollowCodePage();
+    const std::uint16_t code = CharCode(bytes);
+    auto found = current_->inks.find(code);
+    if (found != current_->inks.end()) {
+        return found->second;
+    }
+    const QString& character = TextOf(bytes);
+    const QFontMetrics& metrics = current_->metrics;
+    GlyphInk ink;
+    ink.pad = metrics.height() / 2;
+    ink.advance = TextExtent(bytes).cx;
+    ink.width = ink.advance + 2 * ink.pad;
+    ink.top = current_->baseline - metrics.ascent();
+    ink.height = std::max(metrics.height(), current_->cell - ink.top);
+    QImage scratch(std::max(ink.width, 1), std::max(ink.height, 1),
+                   QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter painter(&scratch);
+        painter.setFont(current_->font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(ink.pad, metrics.ascent()), character);
+    }
+    ink.coverage.resize(static_cast<std::size_t>(ink.width) * ink.height);
+    ink.firstColumn = ink.pad;
+    ink.endColumn = ink.width - ink.pad;
+    for (int row = 0; row < ink.height; ++row) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(scratch.constScanLine(row));
+        for (int column = 0; column < ink.width; ++column) {
+            const int alpha = qAlpha(pixels[column]);
+            ink.coverage[static_cast<std::size_t>(row) * ink.width + column] =
+                static_cast<std::uint8_t>(alpha);
+            if (alpha != 0) {
+                ink.firstColumn = std::min(ink.firstColumn, column);
+                ink.endColumn = std::max(ink.endColumn, column + 1);
+            }
+        }
+    }
+    return current_->inks.emplace(code, std::move(ink)).first->second;
+}
+
+void QtCanvas::PrepareBlend(Color text, Color background) {
+    if (blend_.valid && blend_.text == text && blend_.background == background) {
+        return;
+    }
+    blend_.text = text;
+    blend_.background = background;
+    blend_.valid = true;
+    const int ink[3] = {RedOf(text), GreenOf(text), BlueOf(text)};
+    const int paper[3] = {RedOf(background), GreenOf(background), BlueOf(background)};
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        for (int channel = 0; channel < 3; ++channel) {
+            blend_.steps[alpha][channel] = static_cast<std::uint8_t>(
+                paper[channel] + (ink[channel] - paper[channel]) * alpha / 255);
+        }
+    }
+}
+
+void QtCanvas::BlendInk(int x, int y, const GlyphInk& ink, Color text, Color background) {
+    EndPainting();
+    PrepareBlend(text, background);
+    const int ink3[3] = {RedOf(text), GreenOf(text), BlueOf(text)};
+    // Ink beside the cell falls on what is already drawn there.
+    auto overhang = [&](std::uint8_t* out, const std::uint8_t* coverage, int from, int to) {
+        for (int column = from; column < to; ++column, out += 3) {
+            const int alpha = coverage[column];
+            for (int channel = 0; alpha != 0 && channel < 3; ++channel) {
+                const int under = out[channel];
+                out[channel] =
+                    static_cast<std::uint8_t>(under + (ink3[channel] - under) * alpha / 255);
+            }
+        }
+    };
+    const int left = x - ink.pad;
+    const int firstColumn = std::max(ink.firstColumn, -left);
+    const int endColumn = std::min(ink.endColumn, image_.width() - left);
+    const int cellStart = std::max(ink.pad, firstColumn);
+    const int cellEnd = std::min(ink.pad + ink.advance, endColumn);
+    const int top = y + ink.top;
+    const int lastRow = std::min(ink.height, image_.height() - top);
+    for (int row = std::max(0, -top); row < lastRow; ++row) {
+        std::uint8_t* line = image_.scanLine(top + row) + 3 * left;
+        const std::uint8_t* coverage =
+            ink.coverage.data() + static_cast<std::size_t>(row) * ink.width;
+        const bool cellRow = ink.top + row >= 0 && ink.top + row < current_->cell;
+        if (!cellRow) {
+            overhang(line + 3 * firstColumn, coverage, firstColumn, endColumn);
+            continue;
+        }
+        overhang(line + 3 * firstColumn, coverage, firstColumn, std::min(cellStart, endColumn));
+        std::uint8_t* out = line + 3 * cellStart;
+        for (int column = cellStart; column < cellEnd; ++column, out += 3) {
+            const std::array<std::uint8_t, 3>& step = blend_.steps[coverage[column]];
+            out[0] = step[0];
+            out[1] = step[1];
+            out[2] = step[2];
+        }
+        const int rightFrom = std::max(cellEnd, firstColumn);
+        overhang(line + 3 * rightFrom, coverage, rightFrom, endColumn);
+    }
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view bytes, Color text, Color background) {
     if (bytes.empty()) {
         return;
     }
+    if (format_ == PixelFormat::Rgb24 && IsOneCharacter(bytes)) {
+        BlendInk(x, y, InkOf(bytes), text, background);
+        return;
+    }
     const QString& string = TextOf(bytes);
+    const QFontMetrics& metrics = current_->metrics;
     QPainter& painter = Painter();
-    int width = metrics_->horizontalAdvance(string);
-    painter.fillRect(QRect(x, y, width, metrics_->height()), ToQColor(background));
+    int width = metrics.horizontalAdvance(string);
+    painter.fillRect(QRect(x, y, width, current_->cell), ToQColor(background));
     painter.setPen(ToQColor(text));
-    painter.drawText(QPoint(x, y + metrics_->ascent()), string);
+    painter.drawText(QPoint(x, y + current_->baseline), string);
 }
 
 std::uint8_t* QtCanvas::ScanLine(int y) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -24,6 +25,13 @@ QColor ToQColor(Color color);
 
 /// A canvas over a QImage: 8-bit gray (text drawn without anti-aliasing, as a glyph mask) or
 /// 24-bit RGB with direct scan-line access.
+///
+/// A character cell is as high as the font's pixel height; accents and descenders that reach
+/// beyond it are drawn over what lies there, without painting a background.
+///
+/// Pages are drawn one character at a time, so each font keeps the widths of the characters it
+/// measured and, on an RGB canvas, the anti-aliased ink of each character it drew: a character
+/// is rasterised by Qt once and later copied with its colours blended in.
 class QtCanvas final : public ICanvas {
 public:
     QtCanvas(int width, int height, PixelFormat format = PixelFormat::Rgb24);
@@ -51,23 +59,62 @@ public:
                                               PixelFormat format) const override;
 
 private:
+    /// A character's ink as Qt draws it: coverage 0..255 over its cell, widened on both sides
+    /// by `pad` pixels for glyphs that reach past their advance.
+    struct GlyphInk {
+        int top = 0;  ///< first ink row relative to the cell's top; ink may reach past the cell
+        int pad = 0;
+        int advance = 0;
+        int width = 0;  ///< advance + 2 pad
+        int height = 0;
+        int firstColumn = 0;  ///< the columns that matter: the cell and any ink beside it
+        int endColumn = 0;
+        std::vector<std::uint8_t> coverage;
+    };
+    /// Each coverage value blended from a background to a text colour, channel by channel.
+    struct Blend {
+        Color text = 0;
+        Color background = 0;
+        bool valid = false;
+        std::array<std::array<std::uint8_t, 3>, 256> steps{};
+    };
+    /// What one font has measured and drawn so far.
+    struct FontCache {
+        FontCache(const QFont& qfont, QPaintDevice* device);
+        QFont font;
+        QFontMetrics metrics;
+        /// The character cell's height: the font's pixel height, as stored fonts mean it. Qt's
+        /// line height adds room above and below that ruled pages have no space for.
+        int cell = 0;
+        /// From the cell's top to the baseline: Qt's ascent less half of that extra room.
+        int baseline = 0;
+        std::unordered_map<std::uint16_t, Extent> extents;
+        std::unordered_map<std::uint16_t, GlyphInk> inks;
+    };
+
     QPainter& Painter();
     void EndPainting();
-    /// Forgets converted characters and their widths when the running code page changed.
+    /// Forgets converted characters, widths and ink when the running code page changed.
     void FollowCodePage();
     /// The bytes as text; single characters are converted once and kept.
     const QString& TextOf(std::string_view bytes);
+    const GlyphInk& InkOf(std::string_view character);
+    /// Blends a character's ink into the RGB image: its cell on `background`, overhangs on
+    /// whatever is already there.
+    void BlendInk(int x, int y, const GlyphInk& ink, Color text, Color background);
+    /// Makes `blend_` go from `background` to `text`.
+    void PrepareBlend(Color text, Color background);
 
     PixelFormat format_;
     QImage image_;
     std::unique_ptr<QPainter> painter_;
     FontSpec font_;
-    QFont qfont_;
-    std::optional<QFontMetrics> metrics_;
+    std::unordered_map<std::string, std::unique_ptr<FontCache>> fonts_;
+    FontCache* current_ = nullptr;
     std::unordered_map<std::uint16_t, QString> characters_;
     int charactersPage_ = 0;
-    std::unordered_map<std::uint16_t, Extent> extents_;
     QString scratch_;
+    Blend blend_;
 };
 
 }  // namespace vellumar
