@@ -61,6 +61,36 @@ TEST(TransferDecodersTest, HzLines) {
     }
 }
 
+// The HZ rule as written: replace the first stretch, then search again from the start.
+std::string ReferenceHz(std::string r) {
+    for (;;) {
+        const std::size_t p = r.find("~{");
+        const std::size_t q = r.find("~}");
+        if (p == std::string::npos || q == std::string::npos || q < p) {
+            return r;
+        }
+        std::string replacement;
+        for (std::size_t i = p + 2; i < q; ++i) {
+            if (static_cast<unsigned char>(r[i]) < 0x80) {
+                replacement += static_cast<char>(r[i] | 0x80);
+            }
+        }
+        r.replace(p, q + 2 - p, replacement);
+    }
+}
+
+TEST(TransferDecodersTest, HzAgreesWithTheRuleOnRandomLines) {
+    const std::string alphabet = "~~~{}a\xB0";
+    std::mt19937 random(99);
+    for (int round = 0; round < 3000; ++round) {
+        std::string line;
+        for (auto n = random() % 24; n > 0; --n) {
+            line += alphabet[random() % alphabet.size()];
+        }
+        ASSERT_EQ(DecodeHzLine(line), ReferenceHz(line)) << line;
+    }
+}
+
 TEST(TransferDecodersTest, QuotedPrintableCarriesASplitLeadByteToTheNextLine) {
     std::vector<std::string> lines = {"=D6=", "=D0abc", "=B0"};
     DecodeText(lines, {.quotedPrintable = true});
