@@ -61,12 +61,18 @@ void TBookText::JoinDivider() {
     }
 }
 
-void TBookText::WaitForLines(std::size_t needed) const {
+void TBookText::WaitForLines(std::size_t needed) {
     const auto deadline = Clock::now() + kWaitLimit;
     while (owner_.Loading() && sourceLines_->Size() < needed && !AbortDivision() &&
            Clock::now() < deadline) {
+        awaitingLines_.store(true, std::memory_order_release);
         std::this_thread::sleep_for(kPoll);
     }
+    awaitingLines_.store(false, std::memory_order_release);
+}
+
+bool TBookText::DivisionCanProceed() const {
+    return Dividing() && !awaitingLines_.load(std::memory_order_acquire);
 }
 
 // Each new start is stored before the count that exposes it is raised, so a reader on another
@@ -117,7 +123,7 @@ void TBookText::Divide() {
 
 std::int64_t TBookText::PageOfOffset(std::int64_t offset) const {
     const auto deadline = Clock::now() + kWaitLimit;
-    while (Dividing() && Clock::now() < deadline) {
+    while (DivisionCanProceed() && Clock::now() < deadline) {
         std::int64_t count = PageCount();
         if (count > 0 && pageStarts_->Get(count).offset > offset) {
             break;

@@ -77,7 +77,8 @@ void TBookText::LayoutPage() {
     }
     // The first screens come quickly; waiting for a few keeps the first page turns smooth.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(10000);
-    while (Dividing() && PageCount() <= 3 && std::chrono::steady_clock::now() < deadline) {
+    while (DivisionCanProceed() && PageCount() <= 3 &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     curPage_ = PageOfOffset(startOffset_);

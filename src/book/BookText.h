@@ -139,7 +139,10 @@ private:
     /// One pass over the book filling the page table; runs in the division thread when threaded.
     void Divide();
     /// Bounded wait while lines are still being loaded and fewer than `needed` are in.
-    void WaitForLines(std::size_t needed) const;
+    void WaitForLines(std::size_t needed);
+    /// The UI thread's waits for the division give up while the divider itself waits for lines:
+    /// the loader hands its lines over on the UI thread, so waiting on would stall both.
+    bool DivisionCanProceed() const;
     void JoinDivider();
     void ResolveFoundHit(const std::vector<std::int64_t>& lineStarts);
     void ResolveMarkSpans(const std::vector<std::int64_t>& lineStarts);
@@ -166,6 +169,8 @@ private:
 
     std::atomic<bool> dividing_{false};
     std::atomic<bool> abortDivision_{false};
+    /// The divider is waiting for the loader's next lines.
+    std::atomic<bool> awaitingLines_{false};
     bool threaded_ = false;
     std::unique_ptr<TDivThread> divThread_;
     /// Queued division-end notices hold a weak reference and do nothing once it is gone.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -96,8 +97,8 @@ TEST(ThreadedDivision, WaitsForLinesWhileTheBookIsLoading) {
     std::thread loader([&] {
         for (std::size_t first = 100; first < lines.size(); first += 500) {
             std::size_t last = std::min(first + 500, lines.size());
-            rig.lines.AppendSilently(std::vector<std::string>(lines.begin() + first,
-                                                              lines.begin() + last));
+            rig.lines.AppendSilently(
+                std::vector<std::string>(lines.begin() + first, lines.begin() + last));
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         rig.owner.loading = false;
@@ -112,6 +113,40 @@ TEST(ThreadedDivision, WaitsForLinesWhileTheBookIsLoading) {
     BookRig inlineRig;
     inlineRig.Load(lines, 30, 3);
     EXPECT_EQ(PageTableOf(rig.book), PageTableOf(inlineRig.book));
+}
+
+// The loader hands its lines over on the UI thread. When the reading position lies where the
+// divider is waiting for more lines, laying out the screen must not wait for the divider: the
+// lines it waits for cannot come while the UI thread waits.
+TEST(ThreadedDivision, LayoutDoesNotWaitForADividerThatWaitsForLines) {
+    BookRig rig;
+    rig.book.SetThreaded(true);
+    rig.owner.loading = true;
+    const std::vector<std::string> lines = LongBook(3000);
+    rig.lines.AssignSilently({lines.begin(), lines.begin() + 100});
+    const std::int64_t lastLoadedLine = rig.lines.TextSize() - (rig.lines.Line(99).size() + 2) + 1;
+    rig.book.SetStartOffset(lastLoadedLine);
+    rig.book.SetGeometry(30, 3);
+    const auto before = std::chrono::steady_clock::now();
+    rig.book.Reset();
+    // Not a speed figure: a stalled layout gives up only after its 10-second bound.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5))
+        << "the layout waited for a divider that waits for lines";
+    EXPECT_TRUE(rig.book.Dividing());
+    EXPECT_FALSE(rig.book.DisplayLines().empty());
+    const std::string shown = rig.JoinedDisplayLines();
+    const auto shownFrom = static_cast<std::size_t>(rig.book.PageStarts(rig.book.CurPage()) - 1);
+    EXPECT_EQ(shown, rig.lines.Text().substr(shownFrom, shown.size()));
+
+    rig.lines.AppendSilently(std::vector<std::string>(lines.begin() + 100, lines.end()));
+    rig.owner.loading = false;
+    ASSERT_TRUE(rig.dispatcher.RunUntil([&] { return !rig.book.Dividing(); }));
+    rig.book.LayoutPage();
+    BookRig inlineRig;
+    inlineRig.Load(lines, 30, 3);
+    EXPECT_EQ(PageTableOf(rig.book), PageTableOf(inlineRig.book));
+    EXPECT_LE(rig.book.PageStarts(rig.book.CurPage()), lastLoadedLine);
+    EXPECT_GT(rig.book.PageStarts(rig.book.CurPage() + 1), lastLoadedLine);
 }
 
 TEST(ThreadedDivision, ResizeAndResetRestartIt) {
