@@ -1,5 +1,6 @@
 #include "reader/FirstWindow.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtTextMetrics.h"
 #include "reader/BookFile.h"
 #include "reader/VMBook.h"
 
@@ -31,8 +33,10 @@ public:
         book_->SetTitle(path.toStdString());
         book_->Book().SetThreaded(lines.size() > kThreadedBookLines);
         connect(book_, &TVMBook::clicked, this, &FirstWindow::TurnByClick);
-        connect(book_, &TVMBook::wheelTurned, this,
-                [this](int direction) { book_->TurnPage(direction, PageMove::Relative); });
+        connect(book_, &TVMBook::wheelTurned, this, [this](int direction) {
+            book_->TurnPage(direction, PageMove::Relative);
+            ShowPageCount();
+        });
         connect(book_, &TVMBook::divPages, this, &FirstWindow::ShowPageCount);
 
         fileName_ = QFileInfo(path).fileName();
@@ -44,6 +48,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            // The selection, or the whole screen when nothing is selected.
+            QGuiApplication::clipboard()->setText(FromCodePage(book_->GetSelText()));
+            return;
+        }
         switch (event->key()) {
             case Qt::Key_PageDown:
             case Qt::Key_Down:

@@ -44,16 +44,11 @@ TEST(SpeedReadingTest, PaceGivesStepsAndInterval) {
         int steps;
         int interval;
     };
+    // 24000 gives 12.5 ms and 40000 10.5 ms: halves round to the even neighbour.
     const Case cases[] = {
-        {1200, 1200, 1, 50},
-        {6000, 6000, 2, 20},
-        {60000, 60000, 11, 11},
-        {0, 1, 1, 60000},
-        {70000, 60000, 11, 11},
-        {11000, 11000, 2, 11},
-        {24000, 24000, 5, 12},  // 12.5 rounds to the
-                                // even 12
-        {40000, 40000, 7, 10},  // 10.5 rounds to the even 10
+        {1200, 1200, 1, 50},   {6000, 6000, 2, 20},    {60000, 60000, 11, 11},
+        {0, 1, 1, 60000},      {70000, 60000, 11, 11}, {11000, 11000, 2, 11},
+        {24000, 24000, 5, 12}, {40000, 40000, 7, 10},
     };
     for (const Case& c : cases) {
         SpeedReading speed;
