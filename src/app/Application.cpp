@@ -38,16 +38,25 @@ int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStar
 
     int exitCode = 1;
     {
-        std::unique_ptr<QWidget> mainWindow = startWindows(state);
-        QPointer<QWidget> window = mainWindow.get();
-        // Listening goes on until the state is saved, so a closing run waits for that too.
-        InstanceListener listener([window] {
-            if (!window || window->close()) {
+        // Listening starts before the windows, so that a run still busy starting (a message
+        // box open) is found too, and goes on until the state is saved, so that a closing run
+        // is waited for.
+        QPointer<QWidget> window;
+        bool closeRequested = false;
+        InstanceListener listener([&window, &closeRequested] {
+            closeRequested = true;
+            if (window && window->close()) {
                 QCoreApplication::quit();
             }
         });
-        if (mainWindow) {
+        std::unique_ptr<QWidget> mainWindow = startWindows(state);
+        window = mainWindow.get();
+        if (mainWindow && !closeRequested) {
             exitCode = app.exec();
+        } else if (mainWindow) {
+            // Asked to close while starting: close as the user would, without waiting.
+            mainWindow->close();
+            exitCode = 0;
         }
         mainWindow.reset();
         // The user has been told; the exit code tells scripts.

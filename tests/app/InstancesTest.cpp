@@ -214,6 +214,24 @@ TEST_F(EndToEndTest, CloseModeEndsEveryRunningInstanceGracefully) {
     EXPECT_EQ(fs::last_write_time(Home() / "Vellumar.dat"), before);
 }
 
+TEST_F(EndToEndTest, AnInstanceStillStartingIsFoundAndClosesOnceStarted) {
+    env.insert("VELLUMAR_HOST_START_MS", "1500");
+    QProcess* starting = Start(VELLUMAR_INSTANCE_HOST, {});
+    const qint64 pid = starting->processId();
+    // The scheme is written as the windows start, while the instance is still busy.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(Home() / "Vellumar.dat") && std::chrono::steady_clock::now() < deadline) {
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(fs::exists(Home() / "Vellumar.dat"));
+    EXPECT_EQ(Run(VELLUMAR_INSTANCE_HOST, {"/x"}), 0);
+    // "/x" ends only once the instance stopped listening, which it does after saving.
+    EXPECT_NE(Settings(Home()).find("lastpagex=" + std::to_string(pid) + "\n"), std::string::npos);
+    ASSERT_TRUE(starting->waitForFinished(10000));
+    EXPECT_EQ(starting->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(starting->exitCode(), 0);
+}
+
 TEST_F(EndToEndTest, TheProgramItselfClosesOnRequest) {
     QProcess* program = Start(VELLUMAR_PROGRAM, {});
     if (!WaitForListeners(1, {program})) {
