@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <ctime>
 
 namespace vellumar {
 
@@ -19,9 +20,24 @@ QChar SeparatorOf(const QString& pattern, QChar fallback) {
     return fallback;
 }
 
-QString DatePatternFor(TDTFormat order) {
-    const QString sep = SeparatorOf(QLocale().dateFormat(QLocale::ShortFormat), u'/');
-    switch (order) {
+// The date order and the locale's separators; the Qt patterns are derived from it, and the list
+// formats its many date texts from it directly.
+struct DateLayout {
+    TDTFormat order = TDTFormat::dfMDY;
+    QChar dateSeparator = u'/';
+    QChar timeSeparator = u':';
+};
+
+DateLayout& Layout() {
+    static DateLayout layout{TDTFormat::dfMDY,
+                             SeparatorOf(QLocale().dateFormat(QLocale::ShortFormat), u'/'),
+                             SeparatorOf(QLocale().timeFormat(QLocale::ShortFormat), u':')};
+    return layout;
+}
+
+QString DatePatternFor(const DateLayout& layout) {
+    const QString sep = layout.dateSeparator;
+    switch (layout.order) {
         case TDTFormat::dfDMY:
             return "dd" + sep + "MM" + sep + "yyyy";
         case TDTFormat::dfYMD:
@@ -33,13 +49,63 @@ QString DatePatternFor(TDTFormat order) {
 }
 
 QString TimePattern() {
-    const QString sep = SeparatorOf(QLocale().timeFormat(QLocale::ShortFormat), u':');
-    return "HH" + sep + "mm";
+    return "HH" + QString(Layout().timeSeparator) + "mm";
 }
 
-QString& DatePattern() {
-    static QString pattern = DatePatternFor(TDTFormat::dfMDY);
-    return pattern;
+void AppendNumber(QString& text, int value, int digits) {
+    char buffer[12];
+    int length = 0;
+    for (unsigned rest = static_cast<unsigned>(value < 0 ? 0 : value); rest > 0 || length < digits;
+         rest /= 10) {
+        buffer[length++] = static_cast<char>('0' + rest % 10);
+    }
+    while (length > 0) {
+        text += QLatin1Char(buffer[--length]);
+    }
+}
+
+// The date, and unless `dateOnly` a space and the time, of a broken-down local time.
+QString FormatParts(const std::tm& parts, bool dateOnly) {
+    const DateLayout& layout = Layout();
+    const int year = parts.tm_year + 1900;
+    const int month = parts.tm_mon + 1;
+    const int day = parts.tm_mday;
+    QString text;
+    text.reserve(16);
+    switch (layout.order) {
+        case TDTFormat::dfDMY:
+            AppendNumber(text, day, 2);
+            text += layout.dateSeparator;
+            AppendNumber(text, month, 2);
+            text += layout.dateSeparator;
+            AppendNumber(text, year, 4);
+            break;
+        case TDTFormat::dfYMD:
+            AppendNumber(text, year, 4);
+            text += layout.dateSeparator;
+            AppendNumber(text, month, 2);
+            text += layout.dateSeparator;
+            AppendNumber(text, day, 2);
+            break;
+        case TDTFormat::dfMDY:
+            AppendNumber(text, month, 2);
+            text += layout.dateSeparator;
+            AppendNumber(text, day, 2);
+            text += layout.dateSeparator;
+            AppendNumber(text, year, 4);
+            break;
+    }
+    if (!dateOnly) {
+        text += u' ';
+        AppendNumber(text, parts.tm_hour, 2);
+        text += layout.timeSeparator;
+        AppendNumber(text, parts.tm_min, 2);
+    }
+    return text;
+}
+
+bool LocalParts(std::time_t time, std::tm& parts) {
+    return localtime_r(&time, &parts) != nullptr;
 }
 
 QString UnknownTypeName(const QString& fileName) {
@@ -59,38 +125,47 @@ QString MimeComment(const QString& fileName) {
 }  // namespace
 
 QString ShortDatePattern() {
-    return DatePattern();
+    return DatePatternFor(Layout());
 }
 
 void ApplyDateFormat(const std::set<TDTFormat>& formats) {
     if (formats.size() == 1) {
-        DatePattern() = DatePatternFor(*formats.begin());
+        Layout().order = *formats.begin();
     }
 }
 
 QString DateTimePattern() {
-    return DatePattern() + " " + TimePattern();
+    return ShortDatePattern() + " " + TimePattern();
 }
 
 QString FormatDateTime(const QDateTime& time) {
-    if (!time.isValid()) {
-        return {};
-    }
-    return time.toLocalTime().toString(DateTimePattern());
+    return time.isValid() ? FormatLocalTime(time.toSecsSinceEpoch()) : QString();
+}
+
+QString FormatLocalTime(std::time_t time) {
+    std::tm parts{};
+    return LocalParts(time, parts) ? FormatParts(parts, false) : QString();
 }
 
 QString FormatArchiveDateTime(const QDateTime& time) {
-    if (!time.isValid()) {
+    return time.isValid() ? FormatArchiveTime(time.toSecsSinceEpoch()) : QString();
+}
+
+QString FormatArchiveTime(std::time_t time) {
+    std::tm parts{};
+    if (!LocalParts(time, parts)) {
         return {};
     }
-    if (time.time() == QTime(0, 0)) {
-        return time.toString(DatePattern());
-    }
-    return time.toString(DateTimePattern());
+    return FormatParts(parts, parts.tm_hour == 0 && parts.tm_min == 0 && parts.tm_sec == 0);
 }
 
 QString ParentEntryDateText() {
-    return QDateTime(QDate(1900, 1, 1), QTime(1, 0)).toString(DateTimePattern());
+    std::tm parts{};
+    parts.tm_year = 0;  // 1900
+    parts.tm_mon = 0;
+    parts.tm_mday = 1;
+    parts.tm_hour = 1;
+    return FormatParts(parts, false);
 }
 
 QString AttributeLetters(unsigned bits) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <ctime>
 #include <set>
 
 namespace vellumar {
@@ -30,8 +31,10 @@ QString DateTimePattern();
 
 /// A last-write time as the list shows it, in local time; empty for an invalid time.
 QString FormatDateTime(const QDateTime& time);
+QString FormatLocalTime(std::time_t time);
 /// An archive member's time: as `FormatDateTime`, the time left out when it is exactly midnight.
 QString FormatArchiveDateTime(const QDateTime& time);
+QString FormatArchiveTime(std::time_t time);
 /// The date text of the ".." entry: 1 January 1900, 01:00.
 QString ParentEntryDateText();
 

@@ -35,14 +35,11 @@ QString NormalArchivePath(const QString& path) {
     return archive + "|" + FromUtf8(inside.empty() ? inside : WithTrailingSlash(inside));
 }
 
-QDateTime ArchiveTime(std::time_t modified) {
-    return modified == 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(modified);
-}
-
 FileEntry ArchiveEntry(const ArchiveItem& item) {
     FileEntry entry;
     entry.caption = FromUtf8(item.name);
-    entry.subItems[FileEntry::Date] = FormatArchiveDateTime(ArchiveTime(item.modified));
+    entry.subItems[FileEntry::Date] =
+        item.modified == 0 ? QString() : FormatArchiveTime(item.modified);
     entry.subItems[FileEntry::FullPath] = FromUtf8(item.path);
     if (item.isFolder) {
         entry.icon = EntryIcon::ArchiveFolder;
