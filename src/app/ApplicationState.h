@@ -7,9 +7,9 @@
 #include "app/AppearanceScheme.h"
 #include "app/GeneralSettings.h"
 #include "app/SettingsStore.h"
+#include "book/MarkFile.h"
 #include "book/ReadingPositions.h"
 #include "options/FileTypes.h"
-#include "platform/IniFile.h"
 
 namespace vellumar {
 
@@ -34,7 +34,7 @@ struct ApplicationState {
     /// their stored form meanwhile.
     FileTypeTable fileTypes;
     /// "vmrtags.dat", one section of mark entries per book; open from start-up to shut-down.
-    std::unique_ptr<IniFile> markFile;
+    std::unique_ptr<MarkFile> markFile;
     ReadingPositions readingPositions;
     /// The reading window is in use.
     bool readingActive = false;

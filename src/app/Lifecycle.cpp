@@ -16,7 +16,7 @@ void LoadApplicationState(ApplicationState& state, const std::string& programDir
     state.settings = std::make_unique<SettingsStore>(programDir);
     state.settings->Load(state.general, state.appearance);
     state.fileTypes.Fill(state.general.filemask, state.general.filetypeused);
-    state.markFile = std::make_unique<IniFile>(programDir + ApplicationState::kMarkFile);
+    state.markFile = std::make_unique<MarkFile>(programDir + ApplicationState::kMarkFile);
     state.commandLinePath = pathArgument.empty() ? "" : AbsolutePath(pathArgument, workingDir);
     ApplyPathArgument(pathArgument, workingDir, state.general);
 }

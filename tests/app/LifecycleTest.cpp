@@ -16,7 +16,8 @@ TEST(LifecycleTest, AFreshDataFolderLoadsDefaultsAndIsWrittenAtTheEnd) {
     EXPECT_EQ(state.general, GeneralSettings{});
     EXPECT_TRUE(state.readingPositions.Entries().empty());
     ASSERT_TRUE(state.markFile);
-    EXPECT_EQ(state.markFile->Path(), home + "vmrtags.dat");
+    EXPECT_TRUE(state.markFile->Store("/books/a.txt", {"1=0?4?penmark"}));
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "vmrtags.dat"), "[/books/a.txt]\n1=0?4?penmark\n");
     EXPECT_TRUE(state.commandLinePath.empty());
 
     state.readingPositions.Remember("/books/a.txt", 120);
