@@ -1,5 +1,5 @@
 // The three exports every converter offers. The document is read whole through the stream
-// record, converted once, and handed out in as many reads as the program asks for.
+// record and converted as far as the program's reads ask for.
 
 #include "common/ConverterPlugin.h"
 
@@ -12,8 +12,28 @@ namespace vellumar::plugin {
 namespace {
 
 // The program converts one document at a time.
-std::string converted;
+std::unique_ptr<TextSource> source;
+std::string converted;  // text produced and not yet handed out starts at `served`
 std::size_t served = 0;
+
+void Reset() {
+    source.reset();
+    std::string().swap(converted);
+    served = 0;
+}
+
+// Converts until `wanted` bytes wait to be handed out or the document has no more.
+void Produce(std::size_t wanted) {
+    if (served > 0 && served >= converted.size() / 2) {
+        converted.erase(0, served);
+        served = 0;
+    }
+    while (source && converted.size() - served < wanted) {
+        if (!source->Next(converted)) {
+            source.reset();
+        }
+    }
+}
 
 bool ReadDocument(ConverterStream* stream, std::string& document) {
     std::uint32_t low = 0;
@@ -56,8 +76,7 @@ const CodePage& OutputPage(const ConverterStream* stream) {
 using namespace vellumar::plugin;
 
 VMR_EXPORT int CreateConverter(ConverterStream* stream) {
-    converted.clear();
-    served = 0;
+    Reset();
     if (stream == nullptr || stream->size < sizeof(std::uintptr_t) * 6) {
         return 1;
     }
@@ -66,16 +85,21 @@ VMR_EXPORT int CreateConverter(ConverterStream* stream) {
         if (!ReadDocument(stream, document)) {
             return 1;
         }
-        converted = ConvertToText(document, OutputPage(stream));
+        source = OpenText(std::move(document), OutputPage(stream));
         return 0;
     } catch (...) {
-        converted.clear();
+        Reset();
         return 1;
     }
 }
 
 VMR_EXPORT int ReadConverter(ConverterStream*, char* buffer, std::uint32_t size,
                              std::uint32_t* written) {
+    try {
+        Produce(size);
+    } catch (...) {
+        source.reset();  // hand out what was converted before the failure
+    }
     std::size_t count =
         buffer != nullptr ? std::min<std::size_t>(size, converted.size() - served) : 0;
     if (count > 0) {
@@ -89,7 +113,6 @@ VMR_EXPORT int ReadConverter(ConverterStream*, char* buffer, std::uint32_t size,
 }
 
 VMR_EXPORT int CloseConverter(ConverterStream*) {
-    std::string().swap(converted);
-    served = 0;
+    Reset();
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -8,11 +9,21 @@
 
 namespace vellumar::plugin {
 
-/// Turns a whole document into 8-bit text in `page`, lines separated by CR LF. Throws
-/// ConversionFailed for a document it cannot read.
-std::string ConvertToText(const std::string& document, const CodePage& page);
+/// A document's text, produced piece by piece (a PDF page at a time) so that a preview stops
+/// converting once it has what it asked for. Text is 8-bit in the output code page, lines
+/// separated by CR LF; pieces end at line ends.
+class TextSource {
+public:
+    virtual ~TextSource() = default;
+    /// Appends the next piece to `text`; false when the document has no more.
+    virtual bool Next(std::string& text) = 0;
+};
 
-/// Thrown by ConvertToText when the document cannot be read.
+/// Opens a whole document read through the stream record. Throws ConversionFailed for a
+/// document the converter cannot read.
+std::unique_ptr<TextSource> OpenText(std::string document, const CodePage& page);
+
+/// Thrown by OpenText when the document cannot be read.
 struct ConversionFailed {};
 
 }  // namespace vellumar::plugin

@@ -161,7 +161,23 @@ void Walk(const xmlNode* node, TextBuilder& out, bool preformatted) {
     }
 }
 
-}  // namespace
+// HTML is parsed whole: the text is one piece.
+class HtmlText final : public TextSource {
+public:
+    explicit HtmlText(std::string text) : text_(std::move(text)) {}
+    bool Next(std::string& text) override {
+        if (done_) {
+            return false;
+        }
+        text += text_;
+        done_ = true;
+        return true;
+    }
+
+private:
+    std::string text_;
+    bool done_ = false;
+};
 
 std::string ConvertToText(const std::string& document, const CodePage& page) {
     if (document.empty()) {
@@ -179,6 +195,12 @@ std::string ConvertToText(const std::string& document, const CodePage& page) {
     TextBuilder builder;
     Walk(xmlDocGetRootElement(parsed.get()), builder, false);
     return page.FromUtf8(builder.Join());
+}
+
+}  // namespace
+
+std::unique_ptr<TextSource> OpenText(std::string document, const CodePage& page) {
+    return std::make_unique<HtmlText>(ConvertToText(document, page));
 }
 
 }  // namespace vellumar::plugin

@@ -1,4 +1,5 @@
-// PDF to text: one line per text line in reading order, an empty line between pages.
+// PDF to text: one line per text line in reading order, an empty line between pages, converted
+// a page at a time as the program reads.
 
 #include <poppler-document.h>
 #include <poppler-global.h>
@@ -37,29 +38,48 @@ void AppendPageLines(const std::vector<char>& utf8, std::string& text) {
     flush();
 }
 
+// The document stays open and is turned into text one page per request.
+class PdfText final : public TextSource {
+public:
+    PdfText(std::string bytes, const CodePage& page) : bytes_(std::move(bytes)), page_(page) {
+        poppler::set_debug_error_function(&Quiet, nullptr);
+        pdf_.reset(
+            poppler::document::load_from_raw_data(bytes_.data(), static_cast<int>(bytes_.size())));
+        if (!pdf_ || pdf_->is_locked()) {
+            throw ConversionFailed{};
+        }
+    }
+
+    bool Next(std::string& text) override {
+        if (next_ >= pdf_->pages()) {
+            return false;
+        }
+        std::string lines;
+        if (next_ > 0) {
+            lines += "\r\n";  // an empty line between pages
+        }
+        std::unique_ptr<poppler::page> pdfPage(pdf_->create_page(next_++));
+        if (pdfPage) {
+            AppendPageLines(
+                pdfPage->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout)
+                    .to_utf8(),
+                lines);
+        }
+        text += page_.FromUtf8(lines);
+        return true;
+    }
+
+private:
+    std::string bytes_;  // poppler reads the document from here for as long as it is open
+    const CodePage& page_;
+    std::unique_ptr<poppler::document> pdf_;
+    int next_ = 0;
+};
+
 }  // namespace
 
-std::string ConvertToText(const std::string& document, const CodePage& page) {
-    poppler::set_debug_error_function(&Quiet, nullptr);
-    std::unique_ptr<poppler::document> pdf(
-        poppler::document::load_from_raw_data(document.data(), static_cast<int>(document.size())));
-    if (!pdf || pdf->is_locked()) {
-        throw ConversionFailed{};
-    }
-    std::string text;
-    for (int index = 0; index < pdf->pages(); ++index) {
-        std::unique_ptr<poppler::page> pdfPage(pdf->create_page(index));
-        if (!pdfPage) {
-            continue;
-        }
-        if (index > 0) {
-            text += "\r\n";
-        }
-        AppendPageLines(
-            pdfPage->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8(),
-            text);
-    }
-    return page.FromUtf8(text);
+std::unique_ptr<TextSource> OpenText(std::string document, const CodePage& page) {
+    return std::make_unique<PdfText>(std::move(document), page);
 }
 
 }  // namespace vellumar::plugin
