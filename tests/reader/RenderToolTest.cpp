@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QStringList>
+#include <string>
+
+#include "TempDir.h"
+
+#ifdef VELLUMAR_TOOL
+
+namespace vellumar {
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const QStringList& args) {
+    QProcess tool;
+    tool.start(QStringLiteral(VELLUMAR_TOOL), args);
+    tool.waitForFinished(30000);
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            tool.readAllStandardOutput().toStdString(), tool.readAllStandardError().toStdString()};
+}
+
+QString Path(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// Ten letters, then three GBK characters: 4 letters or 2 characters to a 40-pixel line.
+const char kTinyBook[] = "abcdefghij\r\n\xD6\xD0\xCE\xC4\xD6\xD0\r\n";
+
+TEST(RenderToolTest, PagesListsEveryScreenWithItsStartOffset) {
+    testing::TempDir dir;
+    QString book = Path(dir.Write("tiny.txt", kTinyBook));
+    ToolRun run = RunTool({"pages", book, "--width", "40", "--lines", "2", "--char-width", "10",
+                           "--wide-width", "20"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // "abcd" "efgh" | "ij" CR LF, two characters | the last character.
+    EXPECT_EQ(run.out, "3\n1 1\n2 9\n3 17\n");
+}
+
+TEST(RenderToolTest, RenderWritesTheScreenAsAPicture) {
+    testing::TempDir dir;
+    QString book = Path(dir.Write("tiny.txt", kTinyBook));
+    QString png = Path(dir.Path() / "page.png");
+    ToolRun run = RunTool({"render", book, "--page", "1", "--out", png, "--size", "640x400",
+                           "--pages", "1", "--font", "DejaVu Sans,16", "--smooth", "0"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(640, 400));
+    EXPECT_EQ(image.pixelColor(0, 200), QColor(Qt::black)) << "the binding's first line";
+    EXPECT_EQ(image.pixelColor(400, 200), QColor(Qt::white)) << "paper";
+}
+
+TEST(RenderToolTest, BadRequestsFailWithAMessage) {
+    testing::TempDir dir;
+    QString book = Path(dir.Write("tiny.txt", kTinyBook));
+    QString png = Path(dir.Path() / "page.png");
+    struct Case {
+        const char* what;
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing file",
+         {"render", Path(dir.Path() / "none.txt"), "--page", "1", "--out", png},
+         "no such file"},
+        {"page out of range", {"render", book, "--page", "9", "--out", png}, "out of range"},
+        {"page not a number", {"render", book, "--page", "two", "--out", png}, "bad value"},
+        {"no output", {"render", book, "--page", "1"}, "usage"},
+        {"bad size", {"render", book, "--page", "1", "--out", png, "--size", "big"}, "bad value"},
+        {"three pages", {"render", book, "--page", "1", "--out", png, "--pages", "3"}, "bad value"},
+        {"unknown code page",
+         {"render", book, "--page", "1", "--out", png, "--codepage", "437"},
+         "bad value"},
+        {"unknown option",
+         {"render", book, "--page", "1", "--out", png, "--zoom", "2"},
+         "unknown option"},
+        {"pages without widths", {"pages", book, "--width", "40", "--lines", "2"}, "give"},
+        {"widths and a font",
+         {"pages", book, "--width", "40", "--lines", "2", "--char-width", "8", "--wide-width", "16",
+          "--font", "DejaVu Sans,16"},
+         "not both"},
+        {"pages of a missing file",
+         {"pages", Path(dir.Path() / "none.txt"), "--width", "40", "--lines", "2", "--char-width",
+          "8", "--wide-width", "16"},
+         "no such file"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = RunTool(c.args);
+        EXPECT_NE(run.exitCode, 0) << c.what;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "page.png"));
+}
+
+}  // namespace
+}  // namespace vellumar
+
+#endif  // VELLUMAR_TOOL
