@@ -6,4 +6,8 @@ cd "$root"
 scripts/setup.sh
 scripts/configure.sh "$root/build"
 cmake --build build --target vellumar
+# With no argument the sample book is opened, whatever book the last run ended in.
+if [ $# -eq 0 ]; then
+    set -- "$root/build/bin/data/sample/poems.txt"
+fi
 exec build/bin/vellumar "$@"
