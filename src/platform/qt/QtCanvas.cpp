@@ -1,6 +1,7 @@
 #include "platform/qt/QtCanvas.h"
 
 #include <QPolygon>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/CodePage.h"
@@ -202,7 +203,7 @@ Extent QtCanvas::TextExtent(std::string_view bytes) {
     return extent;
 }
 
-const QtCanvas::GlyphInk& QtCanvas::InkOf(std::string_view bytes) {
+QtCanvas::GlyphInk& QtCanvas::InkOf(std::string_view bytes) {
     FollowCodePage();
     const std::uint16_t code = CharCode(bytes);
     auto found = current_->inks.find(code);
@@ -212,32 +213,32 @@ const QtCanvas::GlyphInk& QtCanvas::InkOf(std::string_view bytes) {
     const QString& character = TextOf(bytes);
     const QFontMetrics& metrics = current_->metrics;
     GlyphInk ink;
-    ink.pad = metrics.height() / 2;
     ink.advance = TextExtent(bytes).cx;
-    ink.width = ink.advance + 2 * ink.pad;
-    ink.top = current_->baseline - metrics.ascent();
-    ink.height = std::max(metrics.height(), current_->cell - ink.top);
-    QImage scratch(std::max(ink.width, 1), std::max(ink.height, 1),
-                   QImage::Format_ARGB32_Premultiplied);
+    ink.cell = current_->cell;
+    // Room on every side for ink that reaches beyond the cell.
+    const int pad = metrics.height() / 2;
+    const int top = current_->baseline - metrics.ascent();  // scratch row 0 in cell rows
+    const int width = ink.advance + 2 * pad;
+    const int height = std::max(metrics.height(), ink.cell - top);
+    QImage scratch(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     {
         QPainter painter(&scratch);
         painter.setFont(current_->font);
         painter.setPen(Qt::black);
-        painter.drawText(QPoint(ink.pad, metrics.ascent()), character);
+        painter.drawText(QPoint(pad, metrics.ascent()), character);
     }
-    ink.coverage.resize(static_cast<std::size_t>(ink.width) * ink.height);
-    ink.firstColumn = ink.pad;
-    ink.endColumn = ink.width - ink.pad;
-    for (int row = 0; row < ink.height; ++row) {
+    ink.coverage.assign(static_cast<std::size_t>(ink.advance) * ink.cell, 0);
+    for (int row = 0; row < height; ++row) {
         const auto* pixels = reinterpret_cast<const QRgb*>(scratch.constScanLine(row));
-        for (int column = 0; column < ink.width; ++column) {
-            const int alpha = qAlpha(pixels[column]);
-            ink.coverage[static_cast<std::size_t>(row) * ink.width + column] =
-                static_cast<std::uint8_t>(alpha);
-            if (alpha != 0) {
-                ink.firstColumn = std::min(ink.firstColumn, column);
-                ink.endColumn = std::max(ink.endColumn, column + 1);
+        for (int column = 0; column < width; ++column) {
+            const auto alpha = static_cast<std::uint8_t>(qAlpha(pixels[column]));
+            const int cellRow = row + top;
+            const int cellColumn = column - pad;
+            if (cellRow >= 0 && cellRow < ink.cell && cellColumn >= 0 && cellColumn < ink.advance) {
+                ink.coverage[static_cast<std::size_t>(cellRow) * ink.advance + cellColumn] = alpha;
+            } else if (alpha != 0) {
+                ink.outside.push_back({cellRow, cellColumn, alpha});
             }
         }
     }
@@ -261,47 +262,43 @@ void QtCanvas::PrepareBlend(Color text, Color background) {
     }
 }
 
-void QtCanvas::BlendInk(int x, int y, const GlyphInk& ink, Color text, Color background) {
+void QtCanvas::BlendInk(int x, int y, GlyphInk& ink, Color text, Color background) {
     EndPainting();
-    PrepareBlend(text, background);
-    const int ink3[3] = {RedOf(text), GreenOf(text), BlueOf(text)};
-    // Ink beside the cell falls on what is already drawn there.
-    auto overhang = [&](std::uint8_t* out, const std::uint8_t* coverage, int from, int to) {
-        for (int column = from; column < to; ++column, out += 3) {
-            const int alpha = coverage[column];
-            for (int channel = 0; alpha != 0 && channel < 3; ++channel) {
-                const int under = out[channel];
-                out[channel] =
-                    static_cast<std::uint8_t>(under + (ink3[channel] - under) * alpha / 255);
-            }
+    if (!ink.painted || ink.paintedText != text || ink.paintedBackground != background) {
+        PrepareBlend(text, background);
+        ink.rgb.resize(ink.coverage.size() * 3);
+        for (std::size_t i = 0; i < ink.coverage.size(); ++i) {
+            const std::array<std::uint8_t, 3>& step = blend_.steps[ink.coverage[i]];
+            std::copy(step.begin(), step.end(),
+                      ink.rgb.begin() + static_cast<std::ptrdiff_t>(3 * i));
         }
-    };
-    const int left = x - ink.pad;
-    const int firstColumn = std::max(ink.firstColumn, -left);
-    const int endColumn = std::min(ink.endColumn, image_.width() - left);
-    const int cellStart = std::max(ink.pad, firstColumn);
-    const int cellEnd = std::min(ink.pad + ink.advance, endColumn);
-    const int top = y + ink.top;
-    const int lastRow = std::min(ink.height, image_.height() - top);
-    for (int row = std::max(0, -top); row < lastRow; ++row) {
-        std::uint8_t* line = image_.scanLine(top + row) + 3 * left;
-        const std::uint8_t* coverage =
-            ink.coverage.data() + static_cast<std::size_t>(row) * ink.width;
-        const bool cellRow = ink.top + row >= 0 && ink.top + row < current_->cell;
-        if (!cellRow) {
-            overhang(line + 3 * firstColumn, coverage, firstColumn, endColumn);
+        ink.painted = true;
+        ink.paintedText = text;
+        ink.paintedBackground = background;
+    }
+    const int firstColumn = std::max(0, -x);
+    const int endColumn = std::min(ink.advance, image_.width() - x);
+    const int endRow = std::min(ink.cell, image_.height() - y);
+    for (int row = std::max(0, -y); row < endRow && firstColumn < endColumn; ++row) {
+        const std::uint8_t* from =
+            ink.rgb.data() + 3 * (static_cast<std::size_t>(row) * ink.advance + firstColumn);
+        std::copy(from, from + 3 * (endColumn - firstColumn),
+                  image_.scanLine(y + row) + 3 * (x + firstColumn));
+    }
+    // Ink beyond the cell falls on what is already drawn there.
+    const int inkColour[3] = {RedOf(text), GreenOf(text), BlueOf(text)};
+    for (const InkDot& dot : ink.outside) {
+        const int px = x + dot.column;
+        const int py = y + dot.row;
+        if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height()) {
             continue;
         }
-        overhang(line + 3 * firstColumn, coverage, firstColumn, std::min(cellStart, endColumn));
-        std::uint8_t* out = line + 3 * cellStart;
-        for (int column = cellStart; column < cellEnd; ++column, out += 3) {
-            const std::array<std::uint8_t, 3>& step = blend_.steps[coverage[column]];
-            out[0] = step[0];
-            out[1] = step[1];
-            out[2] = step[2];
+        std::uint8_t* out = image_.scanLine(py) + 3 * px;
+        for (int channel = 0; channel < 3; ++channel) {
+            const int under = out[channel];
+            out[channel] =
+                static_cast<std::uint8_t>(under + (inkColour[channel] - under) * dot.alpha / 255);
         }
-        const int rightFrom = std::max(cellEnd, firstColumn);
-        overhang(line + 3 * rightFrom, coverage, rightFrom, endColumn);
     }
 }
 

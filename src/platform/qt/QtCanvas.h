@@ -59,17 +59,24 @@ public:
                                               PixelFormat format) const override;
 
 private:
-    /// A character's ink as Qt draws it: coverage 0..255 over its cell, widened on both sides
-    /// by `pad` pixels for glyphs that reach past their advance.
+    /// Ink of a character beyond its cell (accents, descenders, overhangs), relative to the
+    /// cell's top-left corner.
+    struct InkDot {
+        int row = 0;
+        int column = 0;
+        std::uint8_t alpha = 0;
+    };
+    /// A character's ink as Qt draws it: coverage 0..255 over its cell, the ink beyond the
+    /// cell, and the cell as last painted, so text in the same colours is a copy of rows.
     struct GlyphInk {
-        int top = 0;  ///< first ink row relative to the cell's top; ink may reach past the cell
-        int pad = 0;
         int advance = 0;
-        int width = 0;  ///< advance + 2 pad
-        int height = 0;
-        int firstColumn = 0;  ///< the columns that matter: the cell and any ink beside it
-        int endColumn = 0;
-        std::vector<std::uint8_t> coverage;
+        int cell = 0;
+        std::vector<std::uint8_t> coverage;  ///< cell rows of `advance` values
+        std::vector<InkDot> outside;
+        bool painted = false;
+        Color paintedText = 0;
+        Color paintedBackground = 0;
+        std::vector<std::uint8_t> rgb;  ///< cell rows of `advance` RGB pixels
     };
     /// Each coverage value blended from a background to a text colour, channel by channel.
     struct Blend {
@@ -98,10 +105,10 @@ private:
     void FollowCodePage();
     /// The bytes as text; single characters are converted once and kept.
     const QString& TextOf(std::string_view bytes);
-    const GlyphInk& InkOf(std::string_view character);
+    GlyphInk& InkOf(std::string_view character);
     /// Blends a character's ink into the RGB image: its cell on `background`, overhangs on
     /// whatever is already there.
-    void BlendInk(int x, int y, const GlyphInk& ink, Color text, Color background);
+    void BlendInk(int x, int y, GlyphInk& ink, Color text, Color background);
     /// Makes `blend_` go from `background` to `text`.
     void PrepareBlend(Color text, Color background);
 
