@@ -255,6 +255,27 @@ TEST_F(VMBookFixture, DraggingSelectsAndCopiesTheText) {
     EXPECT_FALSE(book.SelVisible());
 }
 
+TEST_F(VMBookFixture, AMarkOverTheSelectionShowsBehindItsText) {
+    book.SetFontSmooth(false);
+    book.SetLines({"abcdefghij", "klmnopqrst"});
+    book.RenderIfDirty();
+    const int left = book.MarginLeft() + 1;
+    Drag(left, LineMiddle(1), kWidth / 2 - 5, LineMiddle(1));
+    book.RenderIfDirty();
+    ASSERT_EQ(book.SelText(), "klmnopqrst\r\n");
+
+    // What the yellow pen command does.
+    book.Book().AddMark(0, "penmark");
+    EXPECT_EQ(book.Book().MarkEntries(), std::vector<std::string>{"14=0?12?penmark"});
+    book.SetSelVisible(false);
+    book.Book().LayoutPage();
+    book.RenderIfDirty();
+    const QImage& picture = book.Picture().Image();
+    const int y = book.MarginTop() + book.LineHeight() + book.LineSpace() + 1;
+    EXPECT_EQ(picture.pixelColor(left, y), QColor(255, 255, 0)) << "yellow behind the k";
+    EXPECT_EQ(picture.pixelColor(left, book.MarginTop() + 1), QColor(Qt::white));
+}
+
 TEST_F(VMBookFixture, TurnZonesWheelAndClicks) {
     int clicks = 0;
     std::vector<int> wheel;
