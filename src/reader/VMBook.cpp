@@ -286,10 +286,10 @@ void TVMBook::Redraw() {
 }
 
 void TVMBook::UpdateGeometry() {
+    // The pages the render draws (one or two), whatever `PageShows` holds: a screen divided for
+    // more pages than are drawn would skip the text of the pages never shown.
     PageGeometry geometry = Geometry();
-    int pages = std::max(pageShows_, 1);
-    model_->SetGeometry(width() / pages - marginLeft_ - marginRight_,
-                        pages * geometry.LinesPerPage());
+    model_->SetGeometry(geometry.ColumnWidth(), geometry.Pages() * geometry.LinesPerPage());
     HideSelection();
 }
 

@@ -131,6 +131,13 @@ TEST_F(VMBookFixture, GeometryGivesTheModelItsColumnAndScreenLines) {
     EXPECT_EQ(book.Book().WrapWidth(), kWidth - 10 - 30);
     EXPECT_EQ(book.Book().ScreenLines(), perPage);
 
+    // Regression: three pages divided screens for three columns while two were drawn, so a
+    // third of the book was never shown.
+    book.SetPageShows(3);
+    EXPECT_EQ(book.Book().WrapWidth(), kWidth / 2 - 10 - 30);
+    EXPECT_EQ(book.Book().ScreenLines(), 2 * perPage);
+    book.SetPageShows(1);
+
     book.resize(kWidth, kHeight + 3 * pitch);  // a resize lays the book out again
     EXPECT_EQ(book.Book().ScreenLines(), perPage + 3);
     EXPECT_TRUE(book.Dirty());
