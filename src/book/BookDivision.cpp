@@ -14,6 +14,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kWaitLimit = std::chrono::milliseconds(10000);
 constexpr auto kPoll = std::chrono::milliseconds(1);
+// The UI thread looks more often: a new book's first screen is ready a fraction of a
+// millisecond after its division starts, and the window waits for nothing longer than that.
+constexpr auto kUiPoll = std::chrono::microseconds(100);
 // The divider runs at low priority and also lets other threads in now and then, which keeps the
 // window responsive on a machine with one free core.
 constexpr std::int64_t kScreensPerYield = 16;
@@ -128,7 +131,7 @@ std::int64_t TBookText::PageOfOffset(std::int64_t offset) const {
         if (count > 0 && pageStarts_->Get(count).offset > offset) {
             break;
         }
-        std::this_thread::sleep_for(kPoll);
+        std::this_thread::sleep_for(kUiPoll);
     }
     std::int64_t count = PageCount();
     if (count == 0) {

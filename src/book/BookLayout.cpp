@@ -79,7 +79,7 @@ void TBookText::LayoutPage() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(10000);
     while (DivisionCanProceed() && PageCount() <= 3 &&
            std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     curPage_ = PageOfOffset(startOffset_);
     if (!Dividing() && PageCount() == 0) {
