@@ -342,7 +342,9 @@ void TVMBook::SetSelVisible(bool visible) {
 }
 
 std::string TVMBook::GetSelText() const {
-    return selText_.empty() ? selection_.GetSelText(model_->DisplayLines()) : selText_;
+    // From the selection's current state, not the last render: a selection hidden since then
+    // (a page turn before the next paint) must not be copied.
+    return selection_.GetSelText(model_->DisplayLines());
 }
 
 std::int64_t TVMBook::SelStartKey() const {

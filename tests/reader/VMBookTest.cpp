@@ -245,6 +245,12 @@ TEST_F(VMBookFixture, DraggingSelectsAndCopiesTheText) {
     EXPECT_EQ(book.SelStartKey(), 14);  // offset 13 of its first byte, plus one
     EXPECT_EQ(book.SelLength(), 13);
 
+    // A page turn hides the selection at once, before any paint: copy takes the screen.
+    book.TurnPage(1, PageMove::Relative);
+    EXPECT_EQ(book.GetSelText(), "first line\r\nsecond line\r\nthird\r\n");
+    Drag(left, LineMiddle(1), farRight, LineMiddle(1));
+    book.RenderIfDirty();
+
     // Dragging upwards gives the same selection in reading order.
     Drag(farRight, LineMiddle(1), left, LineMiddle(1));
     book.RenderIfDirty();
