@@ -52,12 +52,29 @@ TLsFileListView25::TLsFileListView25(QWidget* parent, std::string tempFolder,
             [this](int section) { state_.SortByColumn(section); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TLsFileListView25::NoteSelectionChange);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TLsFileListView25::NoteCurrentChange);
     connect(this, &QAbstractItemView::clicked, this, [this] { emit OnClick(); });
 }
 
 TLsFileListView25::~TLsFileListView25() {
     // The model reads the state, which goes before the children are deleted.
     setModel(nullptr);
+}
+
+void TLsFileListView25::SetDirectory(const QString& directory) {
+    BusyCursor busy;
+    state_.SetDirectory(directory);
+}
+
+void TLsFileListView25::UpdateFileList() {
+    BusyCursor busy;
+    state_.UpdateFileList();
+}
+
+void TLsFileListView25::OneLevelUp() {
+    BusyCursor busy;
+    state_.OneLevelUp();
 }
 
 std::int64_t TLsFileListView25::DriveFreeSpace() const {
@@ -109,7 +126,7 @@ void TLsFileListView25::keyPressEvent(QKeyEvent* event) {
     if (modifiers == Qt::NoModifier && state() != QAbstractItemView::EditingState) {
         switch (event->key()) {
             case Qt::Key_Backspace:
-                state_.OneLevelUp();
+                OneLevelUp();
                 break;
             case Qt::Key_Return:
             case Qt::Key_Enter:
@@ -124,7 +141,7 @@ void TLsFileListView25::keyPressEvent(QKeyEvent* event) {
                 emit OnClick();
                 break;
             case Qt::Key_F5:
-                state_.UpdateFileList();
+                UpdateFileList();
                 break;
             default:
                 break;
@@ -229,6 +246,14 @@ void TLsFileListView25::NoteSelectionChange(const QItemSelection& selected,
     const int row = changedRows.contains(current) ? current : changedRows.last();
     if (row >= 0 && row < static_cast<int>(state_.Entries().size())) {
         selectedFile_ = state_.Entries()[static_cast<std::size_t>(row)].Path();
+    }
+}
+
+// Moving the focus counts as a change of the entry too, while something is selected.
+void TLsFileListView25::NoteCurrentChange(const QModelIndex& current) {
+    if (current.isValid() && selectionModel()->hasSelection() &&
+        current.row() < static_cast<int>(state_.Entries().size())) {
+        selectedFile_ = state_.Entries()[static_cast<std::size_t>(current.row())].Path();
     }
 }
 

@@ -27,7 +27,7 @@ public:
 
     QString Directory() const { return state_.Directory(); }
     /// Navigates to the drive list, a folder or an archive folder; fires OnPathChange always.
-    void SetDirectory(const QString& directory) { state_.SetDirectory(directory); }
+    void SetDirectory(const QString& directory);
     QString Mask() const { return state_.Mask(); }
     void SetMask(const QString& mask) { state_.SetMask(mask); }
     std::set<TFileAttr> FileType() const { return state_.FileType(); }
@@ -55,8 +55,10 @@ public:
     /// current file. Not cleared when the selection empties.
     const QString& SelectedFile() const { return selectedFile_; }
 
-    void UpdateFileList() { state_.UpdateFileList(); }
-    void OneLevelUp() { state_.OneLevelUp(); }
+    /// Lists the current folder again, showing the busy cursor meanwhile.
+    void UpdateFileList();
+    /// Goes to the parent folder and selects the entry the user came from.
+    void OneLevelUp();
     /// Opens the first selected entry; fires OnEnterDown for a file (also after entering an
     /// archive).
     void OpenItem();
@@ -90,6 +92,7 @@ private:
     void ApplyColumns();
     void SelectRow(int row);
     void NoteSelectionChange(const QItemSelection& selected, const QItemSelection& deselected);
+    void NoteCurrentChange(const QModelIndex& current);
     int FirstSelectedRow() const;
 
     FileListState state_;

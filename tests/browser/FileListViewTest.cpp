@@ -77,8 +77,14 @@ TEST_F(FileListViewTest, SelectionTellsTheCurrentFileAndTheCounts) {
     EXPECT_EQ(view.SelectedNumber(), 2);
     EXPECT_EQ(view.SelectedSize(), 123);
 
+    // Moving the focus alone counts while something is selected.
+    view.selectionModel()->setCurrentIndex(view.model()->index(RowOf("sub"), 0),
+                                           QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(view.SelectedFile(), Folder() + "sub");
     view.selectionModel()->clearSelection();
-    EXPECT_EQ(view.SelectedFile(), Folder() + "b.txt");  // kept when the selection empties
+    view.selectionModel()->setCurrentIndex(view.model()->index(RowOf("b.txt"), 0),
+                                           QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(view.SelectedFile(), Folder() + "sub");  // kept when the selection empties
     EXPECT_EQ(view.SelectedNumber(), 4);
     EXPECT_EQ(view.SelectedSize(), 0);
 }
