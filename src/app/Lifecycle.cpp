@@ -1,5 +1,7 @@
 #include "app/Lifecycle.h"
 
+#include <utility>
+
 #include "app/CommandLine.h"
 #include "platform/Dialogs.h"
 
@@ -8,7 +10,8 @@ namespace vellumar {
 void LoadApplicationState(ApplicationState& state, const std::string& programDir,
                           std::string_view pathArgument, const std::string& workingDir) {
     state.programDir = programDir;
-    state.appearance = Appearance{};
+    Appearance defaults;
+    std::swap(state.appearance, defaults);
     state.readingActive = false;
     state.textPreparationBusy = false;
     state.readingPositions =
