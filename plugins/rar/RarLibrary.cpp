@@ -180,6 +180,28 @@ int ExtractEntry(RarHandle& rar, const char* destPath, const char* destName) {
     return result;
 }
 
+/// Moves to the next entry and fills `header` with it, keeping the caller's comment buffer;
+/// `size` receives the unpacked size for the caller's own size fields.
+template <typename Header>
+int ReadNextHeader(void* handle, Header* header, std::uint64_t& size) {
+    RarHandle* rar = Handle(handle);
+    if (rar == nullptr || header == nullptr) {
+        return ERAR_UNKNOWN;
+    }
+    int result = NextHeader(*rar);
+    if (result != ERAR_SUCCESS) {
+        return result;
+    }
+    char* comment = header->CmtBuf;
+    unsigned commentSize = header->CmtBufSize;
+    *header = Header{};
+    header->CmtBuf = comment;
+    header->CmtBufSize = commentSize;
+    FillCommon(*rar, *header);
+    size = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(rar->entry), 0));
+    return ERAR_SUCCESS;
+}
+
 }  // namespace
 
 VMR_EXPORT void* RAROpenArchive(RAROpenArchiveData* data) {
@@ -223,44 +245,22 @@ VMR_EXPORT int RARCloseArchive(void* handle) {
 }
 
 VMR_EXPORT int RARReadHeader(void* handle, RARHeaderData* header) {
-    RarHandle* rar = Handle(handle);
-    if (rar == nullptr || header == nullptr) {
-        return ERAR_UNKNOWN;
+    std::uint64_t size = 0;
+    int result = ReadNextHeader(handle, header, size);
+    if (result == ERAR_SUCCESS) {
+        header->UnpSize = static_cast<unsigned>(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
     }
-    int result = NextHeader(*rar);
-    if (result != ERAR_SUCCESS) {
-        return result;
-    }
-    char* comment = header->CmtBuf;
-    unsigned commentSize = header->CmtBufSize;
-    *header = RARHeaderData{};
-    header->CmtBuf = comment;
-    header->CmtBufSize = commentSize;
-    FillCommon(*rar, *header);
-    auto size = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(rar->entry), 0));
-    header->UnpSize = static_cast<unsigned>(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
-    return ERAR_SUCCESS;
+    return result;
 }
 
 VMR_EXPORT int RARReadHeaderEx(void* handle, RARHeaderDataEx* header) {
-    RarHandle* rar = Handle(handle);
-    if (rar == nullptr || header == nullptr) {
-        return ERAR_UNKNOWN;
+    std::uint64_t size = 0;
+    int result = ReadNextHeader(handle, header, size);
+    if (result == ERAR_SUCCESS) {
+        header->UnpSize = static_cast<unsigned>(size);
+        header->UnpSizeHigh = static_cast<unsigned>(size >> 32);
     }
-    int result = NextHeader(*rar);
-    if (result != ERAR_SUCCESS) {
-        return result;
-    }
-    char* comment = header->CmtBuf;
-    unsigned commentSize = header->CmtBufSize;
-    *header = RARHeaderDataEx{};
-    header->CmtBuf = comment;
-    header->CmtBufSize = commentSize;
-    FillCommon(*rar, *header);
-    auto size = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(rar->entry), 0));
-    header->UnpSize = static_cast<unsigned>(size);
-    header->UnpSizeHigh = static_cast<unsigned>(size >> 32);
-    return ERAR_SUCCESS;
+    return result;
 }
 
 VMR_EXPORT int RARProcessFile(void* handle, int operation, char* destPath, char* destName) {

@@ -294,25 +294,14 @@ std::vector<std::string> IniFile::SectionKeys(std::string_view section) const {
 }
 
 std::vector<IniFile::Entry> IniFile::SectionEntries(std::string_view section) const {
-    ReloadIfChanged();
     std::vector<Entry> entries;
-    std::size_t header = FindSection(section);
-    if (header == npos) {
-        return entries;
-    }
-    std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        std::string_view key;
-        std::string_view value;
-        if (!SplitEntry(lines_[i], key, value)) {
-            continue;
-        }
+    for (Entry& entry : SectionList(section)) {
         bool seen = false;
         for (const Entry& known : entries) {
-            seen = seen || SameName(known.first, key);
+            seen = seen || SameName(known.first, entry.first);
         }
         if (!seen) {
-            entries.emplace_back(std::string(key), CutValue(value));
+            entries.push_back(std::move(entry));
         }
     }
     return entries;
