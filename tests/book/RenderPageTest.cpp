@@ -6,8 +6,10 @@
 #include "RecordingCanvas.h"
 #include "book/BookColors.h"
 #include "book/BookTitle.h"
+#include "book/CanvasTextMetrics.h"
 #include "book/PageRenderer.h"
 #include "book/Smoothing.h"
+#include "platform/CodePage.h"
 
 namespace vellumar {
 namespace {
@@ -84,6 +86,20 @@ TEST(BookTitleTest, NameWithoutFoldersAndExtension) {
     for (const Case& c : cases) {
         EXPECT_EQ(TitleFromPath(c.title), c.shown) << c.title;
     }
+}
+
+TEST(MeasureCharsTest, WideWidthFromASquareCharacterOrTheWidestByte) {
+    RecordingCanvas canvas(1, 1);
+    const FontSpec body{"Body", -16};
+    CharWidthTable gbk = MeasureCharWidths(canvas, body);
+    EXPECT_EQ(gbk.widths['a'], 8);
+    EXPECT_EQ(gbk.widths[0xB0], 8);  // a lead byte alone is measured as one byte
+    EXPECT_EQ(gbk.wide, 16);         // "永"
+
+    ASSERT_TRUE(CodePage::SetRunning(1252));
+    CharWidthTable western = MeasureCharWidths(canvas, body);
+    CodePage::SetRunning(936);
+    EXPECT_EQ(western.wide, 8) << "no double-byte characters: the widest single byte";
 }
 
 TEST_F(RenderFixture, OnePageBindingAndLeafEdges) {
