@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libarchive-dev libxml2-dev libpoppler-cpp-dev
-    fonts-wqy-microhei xvfb xauth imagemagick
+    fonts-wqy-microhei fonts-dejavu-core xvfb xauth imagemagick
     unicode-data
 )
 if [ "${VELLUMAR_SETUP_EXTRA:-}" != "" ]; then
