@@ -223,6 +223,34 @@ TEST_F(VMBookFixture, LinesTurnsAndEventsReachTheHost) {
     EXPECT_EQ(changes, 2);
 }
 
+// A large book arrives in chunks: the first layout cannot wait for the lines the division
+// needs to reach the reading position, so the division's end brings the right screen.
+TEST_F(VMBookFixture, ABookLoadedInChunksEndsAtTheScreenOfTheReadingPosition) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+        lines.push_back("paragraph " + std::to_string(i) + std::string(120, 'x'));
+    }
+    const std::size_t firstChunk = 200;
+    int divisions = 0;
+    QObject::connect(&book, &TVMBook::divPages, [&] { ++divisions; });
+    book.Book().SetThreaded(true);
+    book.SetLoading(true);
+    book.Lines().AssignSilently({lines.begin(), lines.begin() + firstChunk});
+    const std::int64_t target =
+        book.Lines().TextSize() - static_cast<std::int64_t>(lines[firstChunk - 1].size() + 2) + 1;
+    book.Book().SetStartOffset(target);
+    book.TextChanged();
+    book.Lines().AppendSilently(std::vector<std::string>(lines.begin() + firstChunk, lines.end()));
+    book.SetLoading(false);
+
+    ASSERT_TRUE(ProcessEventsUntil([&] { return divisions > 0 && !book.Book().Dividing(); }));
+    QApplication::processEvents();
+    const TBookText& model = book.Book();
+    EXPECT_LE(model.PageStarts(model.CurPage()), target);
+    EXPECT_GT(model.PageStarts(model.CurPage() + 1), target);
+    EXPECT_EQ(model.StartOffset(), target);
+}
+
 TEST_F(VMBookFixture, DraggingSelectsAndCopiesTheText) {
     book.SetLines({"first line", "second line", "third"});
     book.RenderIfDirty();
