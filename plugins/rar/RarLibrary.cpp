@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/SafeExtract.h"
 #include "browser/UnrarApi.h"
 
 #define VMR_EXPORT extern "C" __attribute__((visibility("default")))
@@ -150,22 +151,29 @@ int ExtractEntry(RarHandle& rar, const char* destPath, const char* destName) {
         SkipData(rar);
         return ERAR_ECREATE;  // never write outside the destination folder
     }
-    std::filesystem::path target =
-        destName != nullptr ? std::filesystem::path(destName)
-                            : std::filesystem::path(destPath != nullptr ? destPath : ".") / name;
+    // Below the destination folder no symbolic link is followed; a destination name chosen by
+    // the host is taken as given.
+    const std::string folder = destPath != nullptr ? destPath : ".";
     std::error_code error;
     if (IsFolder(rar.entry)) {
         SkipData(rar);
-        std::filesystem::create_directories(target, error);
-        return std::filesystem::is_directory(target, error) ? ERAR_SUCCESS : ERAR_ECREATE;
+        if (destName != nullptr) {
+            std::filesystem::create_directories(destName, error);
+            return std::filesystem::is_directory(destName, error) ? ERAR_SUCCESS : ERAR_ECREATE;
+        }
+        return vellumar::MakeFoldersBelow(folder, name) ? ERAR_SUCCESS : ERAR_ECREATE;
     }
     if (archive_entry_filetype(rar.entry) != AE_IFREG) {
         SkipData(rar);
         return ERAR_ECREATE;  // links and devices are not recreated
     }
-    std::filesystem::create_directories(target.parent_path(), error);
-    std::filesystem::remove(target, error);
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = -1;
+    if (destName != nullptr) {
+        std::filesystem::remove(destName, error);
+        fd = ::open(destName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    } else {
+        fd = vellumar::CreateFileBelow(folder, name);
+    }
     if (fd < 0) {
         SkipData(rar);
         return ERAR_ECREATE;
@@ -174,8 +182,12 @@ int ExtractEntry(RarHandle& rar, const char* destPath, const char* destName) {
     if (::close(fd) != 0 && result == ERAR_SUCCESS) {
         result = ERAR_EWRITE;
     }
-    if (result != ERAR_SUCCESS) {
-        std::filesystem::remove(target, error);  // no partial copy is left behind
+    if (result != ERAR_SUCCESS) {  // no partial copy is left behind
+        if (destName != nullptr) {
+            std::filesystem::remove(destName, error);
+        } else {
+            vellumar::RemoveFileBelow(folder, name);
+        }
     }
     return result;
 }

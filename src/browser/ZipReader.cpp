@@ -2,14 +2,13 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
+#include "browser/SafeExtract.h"
 #include "platform/CodePage.h"
 
 namespace vellumar {
@@ -224,13 +223,9 @@ ZipReader::ExtractResult ZipReader::TryExtract(const ZipEntry& entry, const std:
             break;
         }
     }
-    std::filesystem::path target = std::filesystem::path(destDir_) / entry.PathName;
-    std::error_code ignored;
-    std::filesystem::create_directories(target, ignored);
-    target /= entry.FileName;
-    // Overwrite always, read-only copies included: remove what is there first.
-    std::filesystem::remove(target, ignored);
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Overwrite always, read-only copies included; links in the folder are never followed.
+    const std::string relative = entry.PathName + entry.FileName;
+    int fd = CreateFileBelow(destDir_, relative);
     if (fd < 0) {
         return ExtractResult::Failed;
     }
@@ -254,7 +249,7 @@ ZipReader::ExtractResult ZipReader::TryExtract(const ZipEntry& entry, const std:
         result = ExtractResult::Failed;
     }
     if (result != ExtractResult::Written) {
-        std::filesystem::remove(target, ignored);  // never leave a partial copy behind
+        RemoveFileBelow(destDir_, relative);  // never leave a partial copy behind
     }
     return result;
 }

@@ -102,6 +102,16 @@ TEST_F(RarComponentTest, ExtractTakesOnlyTheNamedEntriesWhateverTheirLetterCase)
     EXPECT_FALSE(std::filesystem::exists(target.Path() / "test.txt"));
 }
 
+TEST_F(RarComponentTest, ExtractionDoesNotFollowLinksPlantedInTheTarget) {
+    TempDir outside;
+    std::filesystem::create_directory_symlink(outside.Path(), target.Path() / "testdir");
+    rar.FilesToProcess = {"testdir/test.txt"};
+    EXPECT_EQ(rar.Extract(), kRarComplete);
+    EXPECT_FALSE(std::filesystem::exists(outside.Path() / "test.txt"));
+    EXPECT_FALSE(std::filesystem::is_symlink(target.Path() / "testdir"));
+    EXPECT_EQ(ReadAll(target.Path() / "testdir/test.txt"), "test text document\r\n");
+}
+
 TEST_F(RarComponentTest, StopEndsTheOperationAtTheNextEntry) {
     rar.OnListing = [](TdRar& sender, const TRARHeaderData&) { sender.Stop = true; };
     EXPECT_EQ(rar.List(), kRarStopped);

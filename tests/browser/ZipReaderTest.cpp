@@ -97,6 +97,35 @@ TEST(ZipReaderSafety, NamesLeavingTheFolderAreRefused) {
     }
 }
 
+TEST(ZipReaderSafety, LinksPlantedInTheFolderAreNotFollowed) {
+    // A link where a folder or the copy belongs points out of the extraction folder; the
+    // extraction replaces it instead of writing through it.
+    TempDir dir;
+    auto zip = dir.Path() / "a.zip";
+    WriteZip(zip, {{"sub/x.txt", "inner"}, {"top.txt", "top"}});
+    const auto out = dir.Path() / "out";
+    const auto outside = dir.Path() / "outside";
+    std::filesystem::create_directories(out);
+    std::filesystem::create_directories(outside);
+    dir.Write("outside/top.txt", "keep");
+    std::filesystem::create_directory_symlink(outside, out / "sub");
+    std::filesystem::create_symlink(outside / "top.txt", out / "top.txt");
+
+    ZipReader reader;
+    reader.SetZipName(zip.string());
+    reader.SetDestDir(out.string());
+    ASSERT_EQ(reader.ReadZip(), "");
+    for (int i = 0; i < reader.Count(); ++i) {
+        reader.Select(i);
+    }
+    EXPECT_EQ(reader.UnZipSelected(), 2);
+    EXPECT_FALSE(std::filesystem::exists(outside / "x.txt"));
+    EXPECT_EQ(ReadAll(outside / "top.txt"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(out / "sub"));
+    EXPECT_EQ(ReadAll(out / "sub/x.txt"), "inner");
+    EXPECT_EQ(ReadAll(out / "top.txt"), "top");
+}
+
 TEST(ZipReaderPassword, AsksUntilTheHandlerHasNothingNew) {
     TempDir dir;
     auto zip = dir.Path() / "locked.zip";
