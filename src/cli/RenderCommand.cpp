@@ -18,7 +18,9 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: render FILE --page N --out PNG [--size WxH] [--pages 1|2] [--font FAMILY,PX] "
-    "[--smooth 0|1] [--codepage 936|950|1252] [--start OFFSET]";
+    "[--smooth 0|1] [--codepage 936|950|1252] [--start OFFSET]\n"
+    "  --start OFFSET opens the book at that book offset; --page N then counts from the screen\n"
+    "  that holds it (page 1 is that screen), else from the first screen";
 
 struct RenderOptions {
     std::string path;
@@ -137,9 +139,6 @@ std::string ParseArgs(const std::vector<std::string>& args, RenderOptions& optio
     if (options.path.empty() || options.out.empty() || (!options.page && !options.start)) {
         return kUsage;
     }
-    if (options.page && options.start) {
-        return "render: give --page or --start, not both";
-    }
     return {};
 }
 
@@ -189,14 +188,22 @@ int RunRender(const std::vector<std::string>& args) {
     book.SetLines(SplitTextLines(*bytes));  // divides inline
 
     const std::int64_t screens = book.Book().PageCount();
-    if (options.page) {
-        if (*options.page > screens || book.TurnPage(*options.page, PageMove::Absolute) == 0) {
-            return Fail("render: page " + std::to_string(*options.page) + " is out of range; " +
-                        options.path + " has " + std::to_string(screens) + " screens");
-        }
-    } else if (*options.start > book.Lines().TextSize()) {
+    if (options.start && *options.start > book.Lines().TextSize()) {
         return Fail("render: offset " + std::to_string(*options.start) + " is past the end of " +
                     options.path);
+    }
+    if (options.page) {
+        // Page 1 is the screen the book opened at: the one holding --start, else the first.
+        const std::int64_t first = options.start ? book.Book().CurPage() : 1;
+        const std::int64_t target = first + *options.page - 1;
+        if (target > screens || book.TurnPage(target, PageMove::Absolute) == 0) {
+            std::string from = options.start ? " from offset " + std::to_string(*options.start) +
+                                                   " (screen " + std::to_string(first) + ")"
+                                             : "";
+            return Fail("render: page " + std::to_string(*options.page) + from +
+                        " is out of range; " + options.path + " has " + std::to_string(screens) +
+                        " screens");
+        }
     }
     book.RenderIfDirty();
     if (!book.Picture().Image().save(QFile::decodeName(options.out.c_str()), "PNG")) {
@@ -209,7 +216,8 @@ const CommandRegistration kRegistration(
     {"render",
      "FILE --page N --out PNG [--size WxH] [--pages 1|2] [--font FAMILY,PX] [--smooth 0|1] "
      "[--codepage 936|950|1252] [--start OFFSET]   write one screen of a book as a PNG "
-     "(--start OFFSET instead of --page shows the screen holding that book offset)",
+     "(--start OFFSET opens the book at that offset and --page N then counts from its screen, "
+     "page 1 being that screen; either may be given alone)",
      RunRender});
 
 }  // namespace

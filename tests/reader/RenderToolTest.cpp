@@ -57,6 +57,46 @@ TEST(RenderToolTest, RenderWritesTheScreenAsAPicture) {
     EXPECT_EQ(image.pixelColor(400, 200), QColor(Qt::white)) << "paper";
 }
 
+// --start opens the book at a reading position; --page then counts from the screen holding it.
+TEST(RenderToolTest, PageCountsFromTheScreenOfTheStartOffset) {
+    testing::TempDir dir;
+    std::string text;
+    std::int64_t start = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (i == 60) {
+            start = static_cast<std::int64_t>(text.size()) + 1;
+        }
+        text += "line " + std::to_string(i) + "\r\n";
+    }
+    QString book = Path(dir.Write("long.txt", text));
+    auto render = [&](const QStringList& where) {
+        QString png = Path(dir.Path() / "page.png");
+        QStringList args{"render",   book,      "--out", png,      "--size",
+                         "400x300",  "--pages", "1",     "--font", "DejaVu Sans,16",
+                         "--smooth", "0"};
+        ToolRun run = RunTool(args + where);
+        EXPECT_EQ(run.exitCode, 0) << where.join(' ').toStdString() << ": " << run.err;
+        return QImage(png);
+    };
+    const QImage atStart = render({"--start", QString::number(start)});
+    ASSERT_FALSE(atStart.isNull());
+    int startScreen = 0;
+    for (int page = 1; page <= 10 && startScreen == 0; ++page) {
+        if (render({"--page", QString::number(page)}) == atStart) {
+            startScreen = page;
+        }
+    }
+    ASSERT_GT(startScreen, 1) << "the offset lies past the first screen";
+    EXPECT_EQ(render({"--start", QString::number(start), "--page", "1"}), atStart);
+    EXPECT_EQ(render({"--start", QString::number(start), "--page", "2"}),
+              render({"--page", QString::number(startScreen + 1)}));
+
+    ToolRun past = RunTool({"render", book, "--start", QString::number(start), "--page", "200",
+                            "--out", Path(dir.Path() / "past.png")});
+    EXPECT_NE(past.exitCode, 0);
+    EXPECT_NE(past.err.find("out of range"), std::string::npos) << past.err;
+}
+
 TEST(RenderToolTest, BadRequestsFailWithAMessage) {
     testing::TempDir dir;
     QString book = Path(dir.Write("tiny.txt", kTinyBook));
