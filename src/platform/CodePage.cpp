@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace vellumar {
 namespace {
@@ -36,16 +37,65 @@ const char* EffectiveLocale() {
     return nullptr;
 }
 
-const CodePage* ChooseInitial() { return CodePage::ForNumber(CodePageFromEnvironment()); }
+const CodePage* ChooseInitial() {
+    return CodePage::ForNumber(CodePageFromEnvironment());
+}
 
 using SkipLength = std::size_t (*)(const char* at, std::size_t left);
+
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+
+// Opening an iconv descriptor costs far more than converting one character, and text is
+// converted a character at a time where it is drawn. A descriptor may not be used by two threads
+// at once, so every thread keeps its own, one per direction and code page, until it ends.
+class DescriptorCache {
+public:
+    DescriptorCache() = default;
+    DescriptorCache(const DescriptorCache&) = delete;
+    DescriptorCache& operator=(const DescriptorCache&) = delete;
+    ~DescriptorCache() {
+        for (const Slot& slot : slots_) {
+            iconv_close(slot.cd);
+        }
+    }
+
+    /// The descriptor from `from` to `to`, in its initial state; kNoDescriptor when iconv lacks
+    /// the pair.
+    iconv_t Get(const char* to, const char* from) {
+        for (const Slot& slot : slots_) {
+            if (std::strcmp(slot.to, to) == 0 && std::strcmp(slot.from, from) == 0) {
+                iconv(slot.cd, nullptr, nullptr, nullptr, nullptr);
+                return slot.cd;
+            }
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd != kNoDescriptor) {
+            slots_.push_back({to, from, cd});
+        }
+        return cd;
+    }
+
+private:
+    // The names are string constants of this file and of the code page objects.
+    struct Slot {
+        const char* to;
+        const char* from;
+        iconv_t cd;
+    };
+    std::vector<Slot> slots_;
+};
+
+iconv_t Descriptor(const char* to, const char* from) {
+    thread_local DescriptorCache cache;
+    return cache.Get(to, from);
+}
 
 // Runs iconv over the whole input; an unconvertible sequence is replaced and skipped.
 std::string Convert(const char* to, const char* from, std::string_view input,
                     std::string_view replacement, SkipLength skipLength) {
     std::string out;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    iconv_t cd = Descriptor(to, from);
+    if (cd == kNoDescriptor) {
         return std::string(input);
     }
     out.reserve(input.size() * 2);
@@ -64,12 +114,13 @@ std::string Convert(const char* to, const char* from, std::string_view input,
             inLeft -= skip;
         }
     }
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    iconv_close(cd);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // stays open for the thread's next call
     return out;
 }
 
-std::size_t OneByte(const char*, std::size_t) { return 1; }
+std::size_t OneByte(const char*, std::size_t) {
+    return 1;
+}
 
 // The length of the UTF-8 sequence at `at`, so one rejected character gives one replacement.
 std::size_t Utf8SequenceLength(const char* at, std::size_t left) {
@@ -95,7 +146,9 @@ int CodePageFromEnvironment() {
     return LocaleIsTraditional(EffectiveLocale()) ? 950 : 936;
 }
 
-const CodePage& CodePage::Running() { return *RunningSlot().load(std::memory_order_acquire); }
+const CodePage& CodePage::Running() {
+    return *RunningSlot().load(std::memory_order_acquire);
+}
 
 bool CodePage::SetRunning(int number) {
     const CodePage* page = ForNumber(number);

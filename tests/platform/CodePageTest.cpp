@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/ManualDispatcher.h"
@@ -65,7 +69,34 @@ TEST_F(CodePageTest, ConvertsBothWaysAndReplacesWhatDoesNotFit) {
     EXPECT_EQ(gbk.ToUtf8("\xC4\xE3\xBA\xC3"), "\xE4\xBD\xA0\xE5\xA5\xBD");  // ni hao
     EXPECT_EQ(gbk.FromUtf8("\xE4\xBD\xA0\xE5\xA5\xBD"), "\xC4\xE3\xBA\xC3");
     EXPECT_EQ(gbk.FromUtf8("a\xF0\x9F\x98\x80z"), "a?z");  // an emoji GBK lacks
-    EXPECT_EQ(gbk.ToUtf8("a\xFF"), "a\xEF\xBF\xBD");        // an invalid byte
+    EXPECT_EQ(gbk.ToUtf8("a\xFF"), "a\xEF\xBF\xBD");       // an invalid byte
+}
+
+// Each thread converts with descriptors of its own, and a call that met bad input leaves
+// nothing behind for the next one.
+TEST_F(CodePageTest, ConvertsAlikeOnEveryThreadAndAfterBadInput) {
+    const CodePage& gbk = *CodePage::ForNumber(936);
+    const CodePage& big5 = *CodePage::ForNumber(950);
+    EXPECT_EQ(gbk.ToUtf8("\xC4"), "\xEF\xBF\xBD") << "a lead byte cut off at the end";
+    EXPECT_EQ(gbk.ToUtf8("\xC4\xE3"), "\xE4\xBD\xA0");
+    EXPECT_EQ(gbk.FromUtf8("\xE4\xBD"), "?") << "a UTF-8 sequence cut off at the end";
+    EXPECT_EQ(gbk.FromUtf8("\xE4\xBD\xA0"), "\xC4\xE3");
+
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                wrong += gbk.ToUtf8("a\xC4\xE3\xFF") != "a\xE4\xBD\xA0\xEF\xBF\xBD";
+                wrong += big5.ToUtf8("\xA4\xA4") != "\xE4\xB8\xAD";
+                wrong += gbk.FromUtf8("\xE4\xBD\xA0z") != "\xC4\xE3z";
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(CodePageTest, EnvironmentChoosesThePage) {
@@ -75,7 +106,7 @@ TEST_F(CodePageTest, EnvironmentChoosesThePage) {
         int expected;
     };
     const Case cases[] = {
-        {nullptr, "zh_TW.UTF-8", 950}, {nullptr, "zh_HK", 950},      {nullptr, "zh_CN.UTF-8", 936},
+        {nullptr, "zh_TW.UTF-8", 950}, {nullptr, "zh_HK", 950},       {nullptr, "zh_CN.UTF-8", 936},
         {nullptr, "C.UTF-8", 936},     {"1252", "zh_TW.UTF-8", 1252}, {"12", "zh_MO", 950},
     };
     const char* savedForced = std::getenv("VELLUMAR_CODEPAGE");
