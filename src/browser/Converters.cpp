@@ -91,9 +91,10 @@ void DeletePluginLeftovers(const std::vector<std::string>& folders) {
     }
 }
 
-// Opens a document for a converter; -1 for anything that is not a readable regular file.
+// Opens a document for a converter; -1 for anything that is not a readable regular file. A
+// named pipe is refused without waiting for a writer.
 int OpenDocument(const std::string& path) {
-    int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
     if (handle >= 0 && (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))) {
         ::close(handle);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,17 @@ TEST_F(FileLoaderTest, TextFilesAreReadUpToTheLimit) {
         EXPECT_EQ(Load(At("a.txt"), c.limit), c.text);
         EXPECT_EQ(list.LoadedLength(), static_cast<std::int64_t>(std::strlen(c.text)));
     }
+}
+
+TEST_F(FileLoaderTest, NamedPipesAreRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(At("pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(At("pipe.htm").c_str(), 0600), 0);
+    list.SetTypeCodeLookup(
+        [](const std::string& name) { return name.ends_with(".htm") ? "HTM" : "TXT"; });
+    EXPECT_EQ(Load(At("pipe.txt")), "");
+    EXPECT_EQ(list.LoadedLength(), 0);
+    Load(At("pipe.htm"));
+    EXPECT_EQ(list.LoadedLength(), -2);
 }
 
 TEST_F(FileLoaderTest, TypeCodesDecideHowAFileIsRead) {
