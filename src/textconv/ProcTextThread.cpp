@@ -1,5 +1,6 @@
 #include "textconv/ProcTextThread.h"
 
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -7,14 +8,27 @@ namespace vellumar {
 namespace {
 
 // Posts a change of the book to the UI thread; by the time it runs the book may have been
-// destroyed, which the book's liveness token tells.
-TextPreparation::Deliver PostTo(PreparedBook& book, IUiDispatcher& dispatcher) {
-    return [alive = book.Alive(), target = &book, &dispatcher](TextPreparation::BookCall call) {
-        dispatcher.Post([alive, target, call = std::move(call)] {
-            if (alive.lock()) {
+// destroyed, which the book's liveness token tells, or a newer run may have refilled it, which
+// the run number tells.
+TextPreparation::Deliver PostTo(PreparedBook& book, IUiDispatcher& dispatcher,
+                                std::shared_ptr<TextPreparation> preparation, std::uint64_t run) {
+    return [alive = book.Alive(), target = &book, &dispatcher, preparation = std::move(preparation),
+            run](TextPreparation::BookCall call) {
+        dispatcher.Post([alive, target, preparation, run, call = std::move(call)] {
+            if (alive.lock() && preparation->IsCurrentRun(run)) {
                 call(*target);
             }
         });
+    };
+}
+
+// The end of a run clears `Loading` even when a newer run took over, since that run may fill
+// another book; on the same book it comes before everything the newer run posts.
+std::function<void()> LoadingCleared(PreparedBook& book) {
+    return [alive = book.Alive(), target = &book] {
+        if (alive.lock()) {
+            target->SetLoading(false);
+        }
     };
 }
 
@@ -25,11 +39,13 @@ void TProcTextThread::Start(std::shared_ptr<TextPreparation> preparation, bool c
     preparation->SetPrepRunning(true);
     const bool threaded = book.Threaded();
     const std::int64_t startOffset = book.StartOffset();
-    TextPreparation::Deliver deliver = PostTo(book, dispatcher);
+    const std::uint64_t run = preparation->BeginRun();
+    TextPreparation::Deliver deliver = PostTo(book, dispatcher, preparation, run);
     std::thread([preparation = std::move(preparation), cleaning, text = std::move(text), threaded,
-                 startOffset, deliver = std::move(deliver)] {
+                 startOffset, deliver = std::move(deliver), finish = LoadingCleared(book),
+                 &dispatcher] {
         preparation->Prepare(cleaning, text, threaded, startOffset, deliver);
-        deliver([](PreparedBook& target) { target.SetLoading(false); });
+        dispatcher.Post(finish);
         preparation->SetPrepRunning(false);
     }).detach();
 }

@@ -162,6 +162,7 @@ const std::shared_ptr<TextPreparation>& TextPreparation::Shared() {
 }
 
 void TextPreparation::PrepareText(bool cleaning, std::string_view bytes, PreparedBook& book) {
+    BeginRun();
     Prepare(cleaning, bytes, book.Threaded(), book.StartOffset(),
             [&book](const BookCall& call) { call(book); });
 }

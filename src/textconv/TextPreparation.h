@@ -46,6 +46,12 @@ public:
     /// Asks a running background preparation to stop and waits up to 10 s for it to end.
     void StopPreparation();
 
+    /// Starts a new run and returns its number. What an earlier run posted to a book and has not
+    /// reached it yet (a run stopped while the UI thread waited for it) is then dropped, so a
+    /// stopped book's chunks never land in the text that replaced it.
+    std::uint64_t BeginRun() { return ++run_; }
+    bool IsCurrentRun(std::uint64_t run) const { return run_.load() == run; }
+
     bool PrepRunning() const { return prepRunning_.load(); }
     bool PrepStop() const { return prepStop_.load(); }
     void SetPrepRunning(bool running) { prepRunning_.store(running); }
@@ -89,6 +95,7 @@ private:
     std::vector<std::string> PrepareChunk(std::vector<std::string> chunk);
     void Publish(std::shared_ptr<const std::string> text);
 
+    std::atomic<std::uint64_t> run_{0};
     std::atomic<bool> prepRunning_{false};
     std::atomic<bool> prepStop_{false};
     std::atomic<bool> base64_{false};

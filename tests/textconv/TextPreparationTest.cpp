@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -113,6 +115,33 @@ TEST(TextPreparationTest, StopEndsTheRunAndKeepsWhatWasAppended) {
     ui.RunPending();
     EXPECT_LT(book.lines.Size(), static_cast<std::size_t>(total));
     EXPECT_EQ(book.events.back(), "loading off");
+    EXPECT_FALSE(book.Loading());
+}
+
+// The loader stops a background run and prepares the next text at once, while the UI thread
+// has not yet run what the stopped run posted: none of that may land in the new text.
+TEST(TextPreparationTest, AStoppedRunsPendingChunksDoNotReachTheNextText) {
+    class CountingDispatcher final : public IUiDispatcher {
+    public:
+        void Post(std::function<void()> call) override {
+            ui.Post(std::move(call));
+            ++posted;
+        }
+        ManualDispatcher ui;
+        std::atomic<int> posted{0};
+    };
+    auto prep = Fresh();
+    TestBook book(true, 1);
+    CountingDispatcher dispatcher;
+    TProcTextThread::Start(prep, true, book, NumberedText(1000000), dispatcher);
+    // The clearing and at least one chunk are waiting for the UI thread.
+    while (dispatcher.posted < 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    prep->StopPreparation();
+    prep->PrepareText(true, "next book\r\n", book);
+    dispatcher.ui.RunPending();
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{"next book"}));
     EXPECT_FALSE(book.Loading());
 }
 
