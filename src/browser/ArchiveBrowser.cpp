@@ -1,6 +1,7 @@
 #include "browser/ArchiveBrowser.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <algorithm>
@@ -34,6 +35,17 @@ std::string FileStamp(const std::string& path) {
     }
     return std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
            std::to_string(info.st_mtim.tv_nsec);
+}
+
+// The temporary archive folder must be this user's own folder. In a shared temporary folder
+// another user may have put a link or a folder of theirs at its place first, and extracting
+// there would write wherever that user chose.
+bool IsOwnFolder(const std::string& folder) {
+    struct stat place {};
+    struct stat target {};
+    return ::lstat(folder.c_str(), &place) == 0 && place.st_uid == ::geteuid() &&
+           ::stat(folder.c_str(), &target) == 0 && S_ISDIR(target.st_mode) &&
+           target.st_uid == ::geteuid();
 }
 
 struct MemberParts {
@@ -241,7 +253,7 @@ std::optional<std::string> ArchiveBrowser::ExtractMember(const std::string& memb
     }
     MemberParts parts = SplitMember(memberPath);
     std::string key = parts.inner + parts.name;
-    if (parts.name.empty() || !IsSafeMemberName(key)) {
+    if (parts.name.empty() || !IsSafeMemberName(key) || !IsOwnFolder(tempFolder_)) {
         FailExtraction();  // never extract outside the temporary folder
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "browser/ArchiveBrowser.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -140,6 +141,35 @@ TEST_F(ArchiveBrowserTest, NothingIsWrittenOutsideTheTemporaryFolder) {
     EXPECT_FALSE(browser.ExtractMember(Member(zip, "../escape.txt"), true));
     EXPECT_FALSE(std::filesystem::exists(temp.Path().parent_path() / "escape.txt"));
     EXPECT_FALSE(browser.ExtractMember(Member(zip, "missing.txt"), false));
+}
+
+TEST_F(ArchiveBrowserTest, ATemporaryFolderOfAnotherUserIsNotExtractedInto) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to hand a folder and a link to another user";
+    }
+    // In a shared temporary folder another user may have made the folder, or a link at its
+    // place pointing anywhere, before this user's first run.
+    constexpr uid_t kOtherUser = 65534;
+    TempDir shared;
+    const auto outside = shared.Path() / "outside";
+    const auto linked = shared.Path() / "linked";
+    const auto foreign = shared.Path() / "foreign";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directory_symlink(outside, linked);
+    ASSERT_EQ(::lchown(linked.c_str(), kOtherUser, kOtherUser), 0);
+    std::filesystem::create_directories(foreign);
+    ASSERT_EQ(::chown(foreign.c_str(), kOtherUser, kOtherUser), 0);
+
+    for (const auto& folder : {linked, foreign}) {
+        SCOPED_TRACE(folder);
+        dialogs.messages.clear();
+        ArchiveBrowser other{folder.string()};
+        EXPECT_FALSE(other.ExtractMember(Member(zip, "x.txt"), false));
+        EXPECT_EQ(dialogs.messages.size(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside / "x.txt"));
+    EXPECT_FALSE(std::filesystem::exists(foreign / "x.txt"));
+    EXPECT_TRUE(browser.ExtractMember(Member(zip, "x.txt"), false));
 }
 
 TEST_F(ArchiveBrowserTest, ZipPasswordIsAskedOnceAndForgottenWhenWrong) {
