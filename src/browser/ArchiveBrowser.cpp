@@ -185,7 +185,8 @@ std::string ArchiveBrowser::Enter(const std::string& archiveFile) {
     }
     zip_->SetZipName(archiveFile);
     zipStamp_ = FileStamp(archiveFile);
-    return zip_->ReadZip();
+    zipError_ = zip_->ReadZip();
+    return zipError_;
 }
 
 bool ArchiveBrowser::EnsureZipRead(const std::string& archiveFile, std::string& error) {

@@ -92,6 +92,11 @@ TEST_F(ArchiveBrowserTest, DamagedOrMissingZipReportsAnError) {
     EXPECT_NE(browser.ListFolder(damaged + "|").error, "");
     EXPECT_NE(browser.ListFolder((books.Path() / "gone.zip|").string()).error, "");
     EXPECT_NE(browser.Enter(damaged), "");
+
+    // A damaged archive that could not be entered still reports why when it is listed later.
+    ArchiveBrowser fresh{temp.Path().string()};
+    EXPECT_NE(fresh.Enter(damaged), "");
+    EXPECT_NE(fresh.ListFolder(damaged + "|").error, "");
 }
 
 TEST_F(ArchiveBrowserTest, ExtractedCopyIsReusedUntilForced) {
