@@ -153,7 +153,7 @@ int ExtractEntry(RarHandle& rar, const char* destPath, const char* destName) {
     }
     // Below the destination folder no symbolic link is followed; a destination name chosen by
     // the host is taken as given.
-    const std::string folder = destPath != nullptr ? destPath : ".";
+    const std::string folder = destPath != nullptr && *destPath != 0 ? destPath : ".";
     std::error_code error;
     if (IsFolder(rar.entry)) {
         SkipData(rar);

@@ -54,13 +54,20 @@ int OpenSubfolder(int parent, const std::string& name) {
     return ::openat(parent, name.c_str(), kFolderFlags);
 }
 
+// The folder extraction starts from, links allowed; an empty name is the current folder.
+int OpenTop(const std::string& folder) {
+    return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // Opens the folder holding the last of `parts` (all of them when `includeLast`), walking down
 // from `folder` without following links. -1 on failure.
 int OpenFolderChain(const std::string& folder, const std::vector<std::string>& parts,
                     bool includeLast) {
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    int current = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ignored);
+    }
+    int current = OpenTop(folder);
     const std::size_t depth = includeLast ? parts.size() : parts.size() - 1;
     for (std::size_t i = 0; i < depth && current >= 0; ++i) {
         int next = OpenSubfolder(current, parts[i]);
@@ -107,7 +114,7 @@ void RemoveFileBelow(const std::string& folder, const std::string& relative) {
     if (!SplitComponents(relative, parts)) {
         return;
     }
-    int parent = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int parent = OpenTop(folder);
     for (std::size_t i = 0; i + 1 < parts.size() && parent >= 0; ++i) {
         int next = ::openat(parent, parts[i].c_str(), kFolderFlags);
         ::close(parent);
