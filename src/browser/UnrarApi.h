@@ -68,10 +68,14 @@ struct RARHeaderData {
     unsigned CmtState;
 };
 
-/// The wide form of the header: longer names and 64-bit sizes (low and high 32 bits).
+/// The wide form of the header: longer names and 64-bit sizes (low and high 32 bits). Laid out
+/// as the interface has it, wide-character names included, so that any library offering the
+/// interface fills it without writing past its end.
 struct RARHeaderDataEx {
     char ArcName[1024];
+    wchar_t ArcNameW[1024];
     char FileName[1024];
+    wchar_t FileNameW[1024];
     unsigned Flags;
     unsigned PackSize;
     unsigned PackSizeHigh;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include "TempDir.h"
 #include "browser/Converters.h"
 #include "browser/RTdunRar.h"
+#include "browser/UnrarApi.h"
 
 namespace vellumar {
 namespace {
@@ -156,6 +158,16 @@ TEST_F(RarComponentTest, EncryptedEntriesAskForAPasswordAndFailToExtract) {
     EXPECT_NE(result, kRarComplete);
     EXPECT_NE(result, 100);
     EXPECT_FALSE(std::filesystem::exists(target.Path() / "b.txt"));
+}
+
+TEST(RarHeaderLayoutTest, WideHeaderLeavesRoomForEverythingALibraryWrites) {
+    // A library offering the interface writes the wide-character names between the narrow
+    // ones and about 4 KiB of further fields after the comment state.
+    constexpr std::size_t kNames = 1024 + 1024 * sizeof(wchar_t);
+    EXPECT_EQ(offsetof(RARHeaderDataEx, FileName), kNames);
+    EXPECT_EQ(offsetof(RARHeaderDataEx, Flags), 2 * kNames);
+    EXPECT_GE(sizeof(RARHeaderDataEx) - offsetof(RARHeaderDataEx, CmtState) - sizeof(unsigned),
+              4044u);
 }
 
 TEST(DosTimeTest, DosDateAndTimeBecomeLocalCalendarTime) {
