@@ -43,8 +43,8 @@ void TProcTextThread::Start(std::shared_ptr<TextPreparation> preparation, bool c
     TextPreparation::Deliver deliver = PostTo(book, dispatcher, preparation, run);
     std::thread([preparation = std::move(preparation), cleaning, text = std::move(text), threaded,
                  startOffset, deliver = std::move(deliver), finish = LoadingCleared(book),
-                 &dispatcher] {
-        preparation->Prepare(cleaning, text, threaded, startOffset, deliver);
+                 &dispatcher, run] {
+        preparation->Prepare(cleaning, text, threaded, startOffset, deliver, run);
         dispatcher.Post(finish);
         preparation->SetPrepRunning(false);
     }).detach();

@@ -162,13 +162,14 @@ const std::shared_ptr<TextPreparation>& TextPreparation::Shared() {
 }
 
 void TextPreparation::PrepareText(bool cleaning, std::string_view bytes, PreparedBook& book) {
-    BeginRun();
-    Prepare(cleaning, bytes, book.Threaded(), book.StartOffset(),
-            [&book](const BookCall& call) { call(book); });
+    const std::uint64_t run = BeginRun();
+    Prepare(
+        cleaning, bytes, book.Threaded(), book.StartOffset(),
+        [&book](const BookCall& call) { call(book); }, run);
 }
 
 void TextPreparation::Prepare(bool cleaning, std::string_view bytes, bool threaded,
-                              std::int64_t startOffset, const Deliver& deliver) {
+                              std::int64_t startOffset, const Deliver& deliver, std::uint64_t run) {
     deliver([](PreparedBook& book) {
         book.SetLoading(true);
         book.ClearLines();
@@ -187,7 +188,7 @@ void TextPreparation::Prepare(bool cleaning, std::string_view bytes, bool thread
     auto rawText = std::make_shared<std::string>();
     RawLineReader reader(bytes, rawText.get());
     const bool finished = ForEachRawLine(reader, take);
-    Publish(std::move(rawText));
+    Publish(std::move(rawText), run);
     if (finished) {
         walk.Finish();
     }
@@ -282,8 +283,13 @@ std::vector<std::string> TextPreparation::RawLines() const {
     return lines;
 }
 
-void TextPreparation::Publish(std::shared_ptr<const std::string> text) {
+// The text of the newest run is the one a later re-preparation works on: a background run that
+// ends after a newer one (the clipboard opened meanwhile) leaves that one's text in place.
+void TextPreparation::Publish(std::shared_ptr<const std::string> text, std::uint64_t run) {
     std::lock_guard lock(rawMutex_);
+    if (!IsCurrentRun(run)) {
+        return;
+    }
     rawText_ = std::move(text);
 }
 

@@ -84,16 +84,18 @@ public:
     using Deliver = std::function<void(BookCall)>;
 
     /// The whole preparation with the book's flags taken beforehand; `deliver` carries every
-    /// change to the book. `TProcTextThread` runs this on its own thread.
+    /// change to the book. `run` is the number `BeginRun` gave it: a run that a newer one has
+    /// replaced by the time it ends does not keep its text as the raw text. `TProcTextThread`
+    /// runs this on its own thread.
     void Prepare(bool cleaning, std::string_view bytes, bool threaded, std::int64_t startOffset,
-                 const Deliver& deliver);
+                 const Deliver& deliver, std::uint64_t run);
 
 private:
     class Walk;
 
     /// Converts, decodes and reflows one chunk for the book.
     std::vector<std::string> PrepareChunk(std::vector<std::string> chunk);
-    void Publish(std::shared_ptr<const std::string> text);
+    void Publish(std::shared_ptr<const std::string> text, std::uint64_t run);
 
     std::atomic<std::uint64_t> run_{0};
     std::atomic<bool> prepRunning_{false};

@@ -145,6 +145,23 @@ TEST(TextPreparationTest, AStoppedRunsPendingChunksDoNotReachTheNextText) {
     EXPECT_FALSE(book.Loading());
 }
 
+// The clipboard is opened while a large book is still being prepared in the background: the
+// clipboard's text is what a later change of decoding prepares again, however late the
+// background run ends.
+TEST(TextPreparationTest, ABackgroundRunEndingLateKeepsTheNewerRawText) {
+    auto prep = Fresh();
+    TestBook book(true, 1);
+    TestBook clipboardBook(false, 1);
+    ManualDispatcher ui;
+    TProcTextThread::Start(prep, true, book, NumberedText(1000000), ui);
+    prep->PrepareText(true, "clipboard\r\n", clipboardBook);
+    ASSERT_TRUE(ui.RunUntil([&] { return !prep->PrepRunning(); }, 60000));
+    // Compared whole but not printed: the book's text is ten megabytes.
+    EXPECT_TRUE(*prep->RawText() == "clipboard\r\n") << prep->RawText()->size() << " bytes";
+    prep->RedecodeText(ConversionType::None, clipboardBook);
+    EXPECT_EQ(clipboardBook.AllLines(), (std::vector<std::string>{"clipboard"}));
+}
+
 TEST(TextPreparationTest, NothingPostedReachesADestroyedBook) {
     auto prep = Fresh();
     ManualDispatcher ui;
