@@ -12,6 +12,7 @@
 #include "browser/Converters.h"
 #include "browser/PasswordPrompt.h"
 #include "browser/RTdunRar.h"
+#include "browser/SafeExtract.h"
 #include "browser/ZipReader.h"
 #include "platform/Dialogs.h"
 
@@ -46,6 +47,23 @@ bool IsOwnFolder(const std::string& folder) {
     return ::lstat(folder.c_str(), &place) == 0 && place.st_uid == ::geteuid() &&
            ::stat(folder.c_str(), &target) == 0 && S_ISDIR(target.st_mode) &&
            target.st_uid == ::geteuid();
+}
+
+// A RAR member stored under code-page bytes is extracted under those bytes; its copy is moved to
+// the decoded name `key`, where a later read looks for it. Returns where the copy is.
+std::string MoveToDecodedName(const std::string& folder, const std::string& stored,
+                              const std::string& key) {
+    const std::string extracted = folder + "/" + stored;
+    if (stored == key) {
+        return extracted;
+    }
+    const std::string inner = key.substr(0, key.rfind('/') + 1);
+    if (!inner.empty() && !MakeFoldersBelow(folder, inner)) {
+        return extracted;
+    }
+    std::error_code error;
+    std::filesystem::rename(extracted, folder + "/" + key, error);
+    return error ? extracted : folder + "/" + key;
 }
 
 struct MemberParts {
@@ -320,7 +338,7 @@ std::optional<std::string> ArchiveBrowser::ExtractRarMember(const std::string& m
         int result = rar_->Extract();
         rar_->FilesToProcess.clear();
         if (result == kRarComplete || result == 100) {
-            return rar_->TargetDirectory + "/" + stored;
+            return MoveToDecodedName(rar_->TargetDirectory, stored, inner + name);
         }
         FailExtraction();
         return std::nullopt;

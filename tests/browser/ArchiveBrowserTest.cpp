@@ -18,6 +18,7 @@ using testing::RarFixture;
 using testing::ReadAll;
 using testing::ScriptedDialogs;
 using testing::TempDir;
+using testing::WriteStoredRar;
 using testing::WriteZip;
 
 std::vector<std::string> Names(const ArchiveListing& listing) {
@@ -220,6 +221,19 @@ TEST_F(RarArchiveTest, RarFoldersAndMembersAreListedAndRead) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(ReadAll(*copy), "test text document\r\n");
     EXPECT_EQ(browser.ExtractMember(rar + "|testdir/test.txt", false), copy);
+    EXPECT_EQ(browser.ExtractionCount(), 1);
+}
+
+TEST_F(RarArchiveTest, CodePageNamedMemberIsListedDecodedAndExtractedOnce) {
+    // "中文.txt" stored in GBK; the running code page of the tests is 936.
+    const std::string rar = (books.Path() / "gbk.rar").string();
+    WriteStoredRar(rar, "\xD6\xD0\xCE\xC4.txt", "poem text");
+    const std::string decoded = "\xE4\xB8\xAD\xE6\x96\x87.txt";
+    EXPECT_EQ(Names(browser.ListFolder(rar + "|")), (std::vector<std::string>{decoded}));
+    const auto copy = browser.ExtractMember(rar + "|" + decoded, false);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(ReadAll(*copy), "poem text");
+    EXPECT_EQ(browser.ExtractMember(rar + "|" + decoded, false), copy);
     EXPECT_EQ(browser.ExtractionCount(), 1);
 }
 

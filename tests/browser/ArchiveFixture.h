@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -62,6 +64,52 @@ inline void WriteZip(const std::filesystem::path& path, const std::vector<ZipMem
     }
     archive_write_close(writer);
     archive_write_free(writer);
+}
+
+/// Writes a one-member RAR archive (version 4 layout, data stored) whose name is the raw
+/// `name` bytes without the Unicode flag, as archivers on Chinese systems store names in their
+/// code page.
+inline void WriteStoredRar(const std::filesystem::path& path, const std::string& name,
+                           const std::string& content) {
+    auto crc32 = [](const std::string& bytes) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char byte : bytes) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            }
+        }
+        return ~crc;
+    };
+    auto little = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) {
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+        return out;
+    };
+    // A block: CRC16 (low half of the CRC32 of the rest), type, flags, size, fields.
+    auto block = [&](int type, std::uint32_t flags, const std::string& fields) {
+        const std::string rest = little(static_cast<std::uint32_t>(type), 1) + little(flags, 2) +
+                                 little(static_cast<std::uint32_t>(7 + fields.size()), 2) + fields;
+        return little(crc32(rest) & 0xFFFF, 2) + rest;
+    };
+    const std::uint32_t dosTime = (43u << 25) | (11u << 21) | (14u << 16) | (12u << 11);
+    std::string rar = "Rar!\x1A\x07";
+    rar += '\0';
+    rar += block(0x73, 0, std::string(6, '\0'));
+    rar +=
+        block(0x74, 0x8000,
+              little(static_cast<std::uint32_t>(content.size()), 4) +
+                  little(static_cast<std::uint32_t>(content.size()), 4) + little(2, 1) +
+                  little(crc32(content), 4) + little(dosTime, 4) + little(29, 1) + little(0x30, 1) +
+                  little(static_cast<std::uint32_t>(name.size()), 2) + little(0x20, 4) + name);
+    rar += content;
+    rar += block(0x7B, 0x4000, "");
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(rar.data(), 1, rar.size(), file);
+    std::fclose(file);
 }
 
 /// The RAR samples kept beside the project, read in place.
