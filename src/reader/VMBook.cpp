@@ -323,9 +323,9 @@ void TVMBook::GeometryChanged() {
 void TVMBook::OnDivPages() {
     // A book loaded in chunks is first laid out while its division still waits for lines, and
     // may then show a screen just before the reading position. Now that the page table is
-    // whole, show the screen that holds it.
+    // whole, show the screen that holds it. (An inline division is laid out right after this.)
     TBookText& book = *model_;
-    if (LayoutEnabled() && !book.Dividing() && book.PageCount() > 0 &&
+    if (LayoutEnabled() && book.Threaded() && !book.Dividing() && book.PageCount() > 0 &&
         book.PageOfOffset(book.StartOffset()) != book.CurPage()) {
         book.LayoutPage();
         HideSelection();
