@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/ArchiveEntryName.h"
 #include "browser/SafeExtract.h"
 #include "browser/UnrarApi.h"
 
@@ -55,16 +56,6 @@ bool SafeName(const std::string& name) {
     return true;
 }
 
-std::string StoredName(archive_entry* entry) {
-    if (const char* raw = archive_entry_pathname(entry)) {
-        return raw;
-    }
-    if (const char* utf8 = archive_entry_pathname_utf8(entry)) {
-        return utf8;
-    }
-    return {};
-}
-
 unsigned DosTime(std::time_t time) {
     std::tm parts{};
     if (localtime_r(&time, &parts) == nullptr || parts.tm_year < 80) {
@@ -87,7 +78,7 @@ bool IsEncrypted(archive_entry* entry) {
 
 template <typename Header>
 void FillCommon(RarHandle& rar, Header& header) {
-    std::string name = StoredName(rar.entry);
+    std::string name = vellumar::StoredEntryName(rar.entry);
     std::strncpy(header.ArcName, rar.arcName.c_str(), sizeof(header.ArcName) - 1);
     std::strncpy(header.FileName, name.c_str(), sizeof(header.FileName) - 1);
     header.Flags = (IsEncrypted(rar.entry) ? RHDF_ENCRYPTED : 0u) |
@@ -146,7 +137,7 @@ int CopyData(RarHandle& rar, int fd) {
 }
 
 int ExtractEntry(RarHandle& rar, const char* destPath, const char* destName) {
-    std::string name = StoredName(rar.entry);
+    std::string name = vellumar::StoredEntryName(rar.entry);
     if (!SafeName(name)) {
         SkipData(rar);
         return ERAR_ECREATE;  // never write outside the destination folder

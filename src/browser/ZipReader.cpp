@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "browser/ArchiveEntryName.h"
 #include "browser/SafeExtract.h"
 #include "platform/CodePage.h"
 
@@ -30,18 +31,6 @@ ArchivePtr OpenZip(const std::string& name, const std::string& password, std::st
         return ArchivePtr(nullptr, &archive_read_free);
     }
     return reader;
-}
-
-// The stored bytes of an entry's name. Without a charset option libarchive hands ZIP names over
-// as stored; only when it has converted them (UTF-8 flag) may the plain form be missing.
-std::string StoredName(archive_entry* entry) {
-    if (const char* raw = archive_entry_pathname(entry)) {
-        return raw;
-    }
-    if (const char* utf8 = archive_entry_pathname_utf8(entry)) {
-        return utf8;
-    }
-    return {};
 }
 
 bool IsValidUtf8(const std::string& s) {
@@ -135,7 +124,7 @@ std::string ZipReader::ReadZip() {
         }
         ZipEntry item;
         item.archiveIndex = index;
-        item.rawName = StoredName(entry);
+        item.rawName = StoredEntryName(entry);
         if (item.rawName.empty()) {
             continue;  // a name flagged UTF-8 that is not: libarchive hands over nothing to show
         }
