@@ -32,12 +32,16 @@ std::array<int, 256> SingleByteWidths() {
 
 }  // namespace
 
-BenchBook::BenchBook(std::int64_t bytes) {
+BenchBook::BenchBook(std::int64_t bytes, BookKind kind) {
     // Lines go straight into the list, as the text preparation hands them over, so the process
     // never holds the book twice.
     std::vector<std::string> text;
-    tools::GenerateBook(Sample(), bytes,
-                        [&text](std::string_view line) { text.emplace_back(line); });
+    auto take = [&text](std::string_view line) { text.emplace_back(line); };
+    if (kind == BookKind::Poetry) {
+        tools::GeneratePoetryBook(Sample(), bytes, take);
+    } else {
+        tools::GenerateBook(Sample(), bytes, take);
+    }
     lines.AssignSilently(std::move(text));
     book.SetSourceLines(&lines);
     book.SetWidths(SingleByteWidths(), 16);
@@ -66,6 +70,10 @@ std::int64_t PeakResidentBytes() {
         }
     }
     return 0;
+}
+
+void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 }  // namespace vellumar::bench

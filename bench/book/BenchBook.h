@@ -28,9 +28,12 @@ public:
     int divisions = 0;
 };
 
+/// The generated books: a novel of mixed paragraphs, or poems of one short verse a line.
+enum class BookKind { Novel, Poetry };
+
 /// A book model over a generated book, set to the bench geometry but not divided yet.
 struct BenchBook {
-    explicit BenchBook(std::int64_t bytes);
+    explicit BenchBook(std::int64_t bytes, BookKind kind = BookKind::Novel);
 
     /// Book bytes: every line with its CR LF.
     std::int64_t Size() const { return lines.TextSize(); }
@@ -47,5 +50,7 @@ struct BenchBook {
 
 /// The peak resident memory of this process in bytes (VmHWM), or 0 when it cannot be read.
 std::int64_t PeakResidentBytes();
+/// Lowers the peak to what is resident now, so that one process can measure several books.
+void ResetPeakResident();
 
 }  // namespace vellumar::bench

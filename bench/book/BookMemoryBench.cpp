@@ -7,8 +7,9 @@
 namespace vellumar::bench {
 namespace {
 
-void BM_PeakMemoryOfADividedBook(benchmark::State& state) {
-    BenchBook bench(state.range(0) * kMegabyte);
+void PeakMemoryOfADividedBook(benchmark::State& state, BookKind kind) {
+    ResetPeakResident();
+    BenchBook bench(state.range(0) * kMegabyte, kind);
     bench.book.SetThreaded(true);
     for (auto _ : state) {
         bench.book.SetGeometry(kColumnWidth, kScreenLines);
@@ -21,7 +22,22 @@ void BM_PeakMemoryOfADividedBook(benchmark::State& state) {
     state.counters["peak_per_book_byte"] = peak / static_cast<double>(bench.Size());
     state.counters["screens"] = static_cast<double>(bench.book.PageCount());
 }
+
+// A novel of mixed paragraphs, most of them long lines.
+void BM_PeakMemoryOfADividedBook(benchmark::State& state) {
+    PeakMemoryOfADividedBook(state, BookKind::Novel);
+}
 BENCHMARK(BM_PeakMemoryOfADividedBook)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Poems of one short verse a line: the storage's cost per line dominates.
+void BM_PeakMemoryOfADividedPoetryBook(benchmark::State& state) {
+    PeakMemoryOfADividedBook(state, BookKind::Poetry);
+}
+BENCHMARK(BM_PeakMemoryOfADividedPoetryBook)
     ->Arg(100)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)

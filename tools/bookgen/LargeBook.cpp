@@ -56,6 +56,7 @@ void AddPoem(const std::vector<std::string>& block, BookSample& sample) {
     std::string verses;
     for (std::size_t i = 2; i < block.size(); ++i) {
         verses += block[i];
+        sample.verses.push_back(block[i]);
     }
     if (!verses.empty()) {
         sample.poems.push_back(verses);
@@ -121,6 +122,17 @@ private:
     std::mt19937 random_{20240611};
 };
 
+void WriteVerses(const std::vector<std::string>& verses, std::int64_t bytes,
+                 const std::function<void(std::string_view)>& take) {
+    std::mt19937 random{20240611};
+    std::uniform_int_distribution<std::size_t> pick(0, verses.size() - 1);
+    for (std::int64_t written = 0; written < bytes;) {
+        const std::string& verse = verses[pick(random)];
+        take(verse);
+        written += static_cast<std::int64_t>(verse.size()) + 2;
+    }
+}
+
 }  // namespace
 
 BookSample ReadBookSample(const std::string& path, std::string& error) {
@@ -152,6 +164,14 @@ void GenerateBook(const BookSample& sample, std::int64_t bytes,
         return;
     }
     BookWriter(sample, bytes, take).Write();
+}
+
+void GeneratePoetryBook(const BookSample& sample, std::int64_t bytes,
+                        const std::function<void(std::string_view line)>& take) {
+    if (sample.verses.empty()) {
+        return;
+    }
+    WriteVerses(sample.verses, bytes, take);
 }
 
 }  // namespace vellumar::tools

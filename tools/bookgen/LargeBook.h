@@ -12,6 +12,8 @@ namespace vellumar::tools {
 struct BookSample {
     /// One paragraph per poem: its verses run together.
     std::vector<std::string> poems;
+    /// Every verse of every poem, one line each.
+    std::vector<std::string> verses;
     /// Poem titles, used as short lines of their own.
     std::vector<std::string> titles;
     /// English sentences from the sample's introduction.
@@ -27,5 +29,11 @@ BookSample ReadBookSample(const std::string& path, std::string& error);
 /// The same sample and size always give the same book.
 void GenerateBook(const BookSample& sample, std::int64_t bytes,
                   const std::function<void(std::string_view line)>& take);
+
+/// Produces the lines of a book of at least `bytes` book bytes made of verses only, one short
+/// line each, as a collection of poems saved as text looks. The same sample and size always give
+/// the same book.
+void GeneratePoetryBook(const BookSample& sample, std::int64_t bytes,
+                        const std::function<void(std::string_view line)>& take);
 
 }  // namespace vellumar::tools
