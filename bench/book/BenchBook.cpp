@@ -33,16 +33,23 @@ std::array<int, 256> SingleByteWidths() {
 }  // namespace
 
 BenchBook::BenchBook(std::int64_t bytes, BookKind kind) {
-    // Lines go straight into the list, as the text preparation hands them over, so the process
+    // Lines go into the list in chunks, as the text preparation hands them over, so the process
     // never holds the book twice.
-    std::vector<std::string> text;
-    auto take = [&text](std::string_view line) { text.emplace_back(line); };
+    constexpr std::size_t kChunkLines = 1000;
+    std::vector<std::string> chunk;
+    auto take = [this, &chunk](std::string_view line) {
+        chunk.emplace_back(line);
+        if (chunk.size() == kChunkLines) {
+            lines.AppendSilently(std::move(chunk));
+            chunk = {};
+        }
+    };
     if (kind == BookKind::Poetry) {
         tools::GeneratePoetryBook(Sample(), bytes, take);
     } else {
         tools::GenerateBook(Sample(), bytes, take);
     }
-    lines.AssignSilently(std::move(text));
+    lines.AppendSilently(std::move(chunk));
     book.SetSourceLines(&lines);
     book.SetWidths(SingleByteWidths(), 16);
     book.SetThreaded(false);

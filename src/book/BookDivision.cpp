@@ -99,7 +99,7 @@ void TBookText::Divide() {
             break;
         }
         std::optional<ScreenFill> fill;
-        sourceLines_->Read([&](std::span<const std::string> lines) {
+        sourceLines_->Read([&](LinesView lines) {
             if (!AtBookEnd(lines, at)) {
                 fill = FillScreen(lines, at, screenLines_, wrapper, countWords, nullptr);
             }

@@ -25,12 +25,19 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
 
 namespace {
 
-std::int64_t TextSizeOf(std::span<const std::string> lines) {
-    std::int64_t size = 0;
-    for (const std::string& line : lines) {
-        size += static_cast<std::int64_t>(line.size()) + 2;
+std::int64_t BookBytesOf(std::string_view line) {
+    return static_cast<std::int64_t>(line.size()) + 2;
+}
+
+// Each string is freed once stored, so the list and its source are never both whole in memory.
+LineStore StoreOf(std::vector<std::string>& lines, std::int64_t& textSize) {
+    LineStore store;
+    for (std::string& line : lines) {
+        store.Append(line);
+        textSize += BookBytesOf(line);
+        std::string().swap(line);
     }
-    return size;
+    return store;
 }
 
 }  // namespace
@@ -43,7 +50,7 @@ void BookLines::SetChangeHooks(Hook changing, Hook changed) {
 
 std::size_t BookLines::Size() const {
     std::lock_guard lock(mutex_);
-    return lines_.size();
+    return lines_.Size();
 }
 
 bool BookLines::Empty() const {
@@ -52,7 +59,7 @@ bool BookLines::Empty() const {
 
 std::string BookLines::Line(std::size_t index) const {
     std::lock_guard lock(mutex_);
-    return index < lines_.size() ? lines_[index] : std::string();
+    return index < lines_.Size() ? std::string(lines_.At(index)) : std::string();
 }
 
 std::int64_t BookLines::TextSize() const {
@@ -64,8 +71,8 @@ std::string BookLines::Text() const {
     std::lock_guard lock(mutex_);
     std::string text;
     text.reserve(static_cast<std::size_t>(textSize_));
-    for (const std::string& line : lines_) {
-        text += line;
+    for (std::size_t i = 0; i < lines_.Size(); ++i) {
+        text += lines_.At(i);
         text += "\r\n";
     }
     return text;
@@ -93,19 +100,30 @@ void BookLines::SetText(std::string_view text) {
     Assign(SplitTextLines(text));
 }
 
+// The lines after the replaced ones are set aside, the list cut back and refilled: the cost is
+// that of the text from the replaced lines on.
 void BookLines::Replace(std::size_t first, std::size_t count, std::vector<std::string> lines) {
     Notify(changing_);
     {
         std::lock_guard lock(mutex_);
-        std::size_t begin = std::min(first, lines_.size());
-        std::size_t end = begin + std::min(count, lines_.size() - begin);
-        auto from = lines_.begin() + static_cast<std::ptrdiff_t>(begin);
-        auto to = lines_.begin() + static_cast<std::ptrdiff_t>(end);
-        textSize_ -= TextSizeOf(std::span<const std::string>(lines_).subspan(begin, end - begin));
-        textSize_ += TextSizeOf(lines);
-        lines_.erase(from, to);
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(begin),
-                      std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+        const std::size_t size = lines_.Size();
+        const std::size_t begin = std::min(first, size);
+        const std::size_t end = begin + std::min(count, size - begin);
+        LineStore tail;
+        for (std::size_t i = end; i < size; ++i) {
+            tail.Append(lines_.At(i));
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            textSize_ -= BookBytesOf(lines_.At(i));
+        }
+        lines_.Truncate(begin);
+        for (const std::string& line : lines) {
+            lines_.Append(line);
+            textSize_ += BookBytesOf(line);
+        }
+        for (std::size_t i = 0; i < tail.Size(); ++i) {
+            lines_.Append(tail.At(i));
+        }
     }
     Notify(changed_);
 }
@@ -118,40 +136,49 @@ void BookLines::Clear() {
 
 void BookLines::AppendSilently(std::string line) {
     std::lock_guard lock(mutex_);
-    AppendLocked(std::move(line));
+    lines_.Append(line);
+    textSize_ += BookBytesOf(line);
 }
 
 void BookLines::AppendSilently(std::vector<std::string> lines) {
     std::lock_guard lock(mutex_);
-    lines_.reserve(lines_.size() + lines.size());
     for (std::string& line : lines) {
-        AppendLocked(std::move(line));
+        lines_.Append(line);
+        textSize_ += BookBytesOf(line);
+        std::string().swap(line);
     }
 }
 
+// The new list is built and the old one freed outside the lock, so readers wait only for the
+// swap.
 void BookLines::AssignSilently(std::vector<std::string> lines) {
-    std::int64_t size = TextSizeOf(lines);
-    std::lock_guard lock(mutex_);
-    lines_ = std::move(lines);
-    textSize_ = size;
+    std::int64_t size = 0;
+    LineStore store = StoreOf(lines, size);
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(lines_, store);
+        textSize_ = size;
+    }
 }
 
 void BookLines::ClearSilently() {
-    std::lock_guard lock(mutex_);
-    lines_.clear();
-    textSize_ = 0;
+    LineStore old;
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(lines_, old);
+        textSize_ = 0;
+    }
 }
 
 void BookLines::Read(const Reader& reader) const {
     std::lock_guard lock(mutex_);
-    reader(std::span<const std::string>(lines_));
+    reader(LinesView(lines_, 0, lines_.Size()));
 }
 
 void BookLines::ReadRange(std::size_t first, std::size_t count, const Reader& reader) const {
     std::lock_guard lock(mutex_);
-    std::size_t begin = std::min(first, lines_.size());
-    std::size_t end = begin + std::min(count, lines_.size() - begin);
-    reader(std::span<const std::string>(lines_).subspan(begin, end - begin));
+    const std::size_t begin = std::min(first, lines_.Size());
+    reader(LinesView(lines_, begin, std::min(count, lines_.Size() - begin)));
 }
 
 // The hook is copied under the lock but called outside it: a hook that stops the division must
@@ -165,11 +192,6 @@ void BookLines::Notify(const Hook& hook) const {
     if (copy) {
         copy();
     }
-}
-
-void BookLines::AppendLocked(std::string line) {
-    textSize_ += static_cast<std::int64_t>(line.size()) + 2;
-    lines_.push_back(std::move(line));
 }
 
 }  // namespace vellumar

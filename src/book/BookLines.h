@@ -4,17 +4,20 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "book/LineStore.h"
+#include "book/LinesView.h"
 
 namespace vellumar {
 
 /// Splits `text` into lines at CR LF, CR or LF; a break at the very end adds no empty line.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
-/// The book's source lines: byte strings without line breaks, in the running code page.
+/// The book's source lines: byte strings without line breaks, in the running code page, kept
+/// back to back in a `LineStore`.
 ///
 /// The UI thread, the division thread and the text preparation thread all touch this list, so
 /// every read and change is serialised by one mutex. The notifying changes call the "changing"
@@ -23,7 +26,7 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 class BookLines {
 public:
     using Hook = std::function<void()>;
-    using Reader = std::function<void(std::span<const std::string> lines)>;
+    using Reader = std::function<void(LinesView lines)>;
 
     /// Attaches the owner's hooks; either may be empty.
     void SetChangeHooks(Hook changing, Hook changed);
@@ -52,17 +55,16 @@ public:
     void ClearSilently();
 
     /// Calls `reader` with every line under one lock. The reader must not call back into this
-    /// list (the lock is not recursive) and must not keep the span.
+    /// list (the lock is not recursive) and must not keep the view or its lines.
     void Read(const Reader& reader) const;
     /// Like `Read` for the lines [first, first + count), clipped to the list.
     void ReadRange(std::size_t first, std::size_t count, const Reader& reader) const;
 
 private:
     void Notify(const Hook& hook) const;
-    void AppendLocked(std::string line);
 
     mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
+    LineStore lines_;
     std::int64_t textSize_ = 0;
     Hook changing_;
     Hook changed_;

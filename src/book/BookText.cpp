@@ -58,8 +58,8 @@ WrapResult TBookText::WrapLine(std::string_view line, std::int64_t start) const 
 void TBookText::CountWords() {
     std::int64_t words = 0;
     if (sourceLines_ != nullptr) {
-        sourceLines_->Read([&words](std::span<const std::string> lines) {
-            for (const std::string& line : lines) {
+        sourceLines_->Read([&words](LinesView lines) {
+            for (std::string_view line : lines) {
                 words += CountWordsIn(line);
             }
         });

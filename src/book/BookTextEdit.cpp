@@ -47,7 +47,7 @@ bool TBookText::Find(std::string_view pattern, bool fromScreen) {
     const std::int64_t firstAccepted = fromScreen ? startOffset_ : foundOffset_ + 1;
     const Searcher searcher(pattern.begin(), pattern.end());
     std::optional<std::int64_t> hit;
-    sourceLines_->Read([&](std::span<const std::string> lines) {
+    sourceLines_->Read([&](LinesView lines) {
         std::int64_t lineStart = 1;
         for (std::string_view line : lines) {
             auto size = static_cast<std::int64_t>(line.size());

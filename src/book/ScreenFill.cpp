@@ -5,7 +5,7 @@
 
 namespace vellumar {
 
-bool AtBookEnd(std::span<const std::string> lines, LineCursor at) {
+bool AtBookEnd(LinesView lines, LineCursor at) {
     if (at.line >= lines.size()) {
         return true;
     }
@@ -13,8 +13,8 @@ bool AtBookEnd(std::span<const std::string> lines, LineCursor at) {
            at.pos >= static_cast<std::int64_t>(lines[at.line].size());
 }
 
-ScreenFill FillScreen(std::span<const std::string> lines, LineCursor at, int screenLines,
-                      LineWrapper& wrapper, bool countWords, IDisplayLineSink* sink) {
+ScreenFill FillScreen(LinesView lines, LineCursor at, int screenLines, LineWrapper& wrapper,
+                      bool countWords, IDisplayLineSink* sink) {
     ScreenFill fill;
     int taken = 0;
     while (taken < screenLines && at.line < lines.size()) {

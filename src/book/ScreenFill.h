@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
+
+#include "book/LinesView.h"
 
 namespace vellumar {
 
@@ -37,11 +37,11 @@ struct ScreenFill {
 
 /// True when no screen can begin at `at`: past the last line, or at the end of the last one
 /// (so an empty last line never makes a screen of its own).
-bool AtBookEnd(std::span<const std::string> lines, LineCursor at);
+bool AtBookEnd(LinesView lines, LineCursor at);
 
 /// Takes up to `screenLines` display lines from `at` on by the wrap rule, as the division and
 /// the layout both do, so a laid-out screen is exactly the divided one.
-ScreenFill FillScreen(std::span<const std::string> lines, LineCursor at, int screenLines,
-                      LineWrapper& wrapper, bool countWords, IDisplayLineSink* sink);
+ScreenFill FillScreen(LinesView lines, LineCursor at, int screenLines, LineWrapper& wrapper,
+                      bool countWords, IDisplayLineSink* sink);
 
 }  // namespace vellumar

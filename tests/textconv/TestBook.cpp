@@ -38,7 +38,7 @@ void TestBook::TextChanged() {
 
 std::vector<std::string> TestBook::AllLines() const {
     std::vector<std::string> all;
-    lines.Read([&all](std::span<const std::string> span) { all.assign(span.begin(), span.end()); });
+    lines.Read([&all](LinesView view) { all.assign(view.begin(), view.end()); });
     return all;
 }
 

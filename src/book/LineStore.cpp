@@ -1,0 +1,91 @@
+#include "book/LineStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace vellumar {
+namespace {
+
+// The first chunk's size: a book of a few lines takes no more.
+constexpr std::size_t kFirstChunkBytes = 4096;
+
+}  // namespace
+
+LineStore::LineStore(std::size_t chunkBytes) : chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
+
+void LineStore::Append(std::string_view line) {
+    if (line.empty()) {
+        starts_.push_back(starts_.back());
+        return;
+    }
+    if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < line.size()) {
+        OpenChunk(line.size());
+        // Lines that ended the previous chunk still end at its end, as the new start now lies
+        // in a later chunk.
+        starts_.back() = Pack(chunks_.size() - 1, 0);
+    }
+    Chunk& chunk = chunks_.back();
+    std::memcpy(chunk.bytes.get() + chunk.used, line.data(), line.size());
+    chunk.used += line.size();
+    storedBytes_ += line.size();
+    starts_.push_back(Pack(chunks_.size() - 1, chunk.used));
+}
+
+void LineStore::Truncate(std::size_t count) {
+    if (count >= Size()) {
+        return;
+    }
+    const std::uint64_t end = starts_[count];
+    const std::size_t chunk = ChunkOf(end);
+    if (chunk < chunks_.size()) {
+        Chunk& last = chunks_[chunk];
+        storedBytes_ -= last.used - OffsetOf(end);
+        last.used = OffsetOf(end);
+        for (std::size_t i = chunk + 1; i < chunks_.size(); ++i) {
+            storedBytes_ -= chunks_[i].used;
+        }
+        chunks_.resize(chunk + 1);
+    }
+    starts_.resize(count + 1);
+}
+
+void LineStore::Clear() {
+    std::vector<Chunk>().swap(chunks_);
+    std::vector<std::uint64_t>{0}.swap(starts_);
+    storedBytes_ = 0;
+}
+
+std::uint64_t LineStore::Pack(std::size_t chunk, std::size_t offset) {
+    return (static_cast<std::uint64_t>(chunk) << kOffsetBits) | offset;
+}
+
+// Chunks double up to the full chunk size, so the store grows in proportion to the text.
+void LineStore::OpenChunk(std::size_t atLeast) {
+    if (atLeast > kOffsetMask || chunks_.size() >= (std::size_t{1} << (64 - kOffsetBits)) - 1) {
+        throw std::length_error("book text too large");
+    }
+    CloseChunk();
+    const std::size_t grown = std::min(std::max(storedBytes_, kFirstChunkBytes), chunkBytes_);
+    Chunk chunk;
+    chunk.capacity = std::max(grown, atLeast);
+    chunk.bytes = std::make_unique_for_overwrite<char[]>(chunk.capacity);
+    chunks_.push_back(std::move(chunk));
+}
+
+// A chunk left mostly empty (a long line came next) gives its unused room back.
+void LineStore::CloseChunk() {
+    if (chunks_.empty()) {
+        return;
+    }
+    Chunk& chunk = chunks_.back();
+    if (chunk.capacity - chunk.used <= chunk.capacity / 4) {
+        return;
+    }
+    auto fitted = std::make_unique_for_overwrite<char[]>(chunk.used);
+    std::memcpy(fitted.get(), chunk.bytes.get(), chunk.used);
+    chunk.bytes = std::move(fitted);
+    chunk.capacity = chunk.used;
+}
+
+}  // namespace vellumar

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace vellumar {
+
+/// Byte strings kept back to back in large chunks, with one 64-bit start per string.
+///
+/// A book of millions of short lines would otherwise pay a string header and a heap block per
+/// line, several times the text itself. A string never spans two chunks; one longer than a chunk
+/// gets a chunk of its own. Chunks grow up to `chunkBytes`, so a small list stays small and a
+/// large one is never copied as a whole while it grows. Not thread-safe: the owner serialises.
+class LineStore {
+public:
+    static constexpr std::size_t kDefaultChunkBytes = std::size_t{1} << 20;
+
+    explicit LineStore(std::size_t chunkBytes = kDefaultChunkBytes);
+
+    std::size_t Size() const { return starts_.size() - 1; }
+    /// Line `index` (< Size()); valid until the store changes.
+    std::string_view At(std::size_t index) const;
+
+    void Append(std::string_view line);
+    /// Keeps the first `count` lines and drops the rest.
+    void Truncate(std::size_t count);
+    /// Drops every line and gives the memory back.
+    void Clear();
+
+private:
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+    };
+
+    // A start is its chunk's index in the high bits and the byte within the chunk in the low.
+    static constexpr int kOffsetBits = 40;
+    static constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
+    static std::uint64_t Pack(std::size_t chunk, std::size_t offset);
+    static std::size_t ChunkOf(std::uint64_t start) { return start >> kOffsetBits; }
+    static std::size_t OffsetOf(std::uint64_t start) { return start & kOffsetMask; }
+
+    void OpenChunk(std::size_t atLeast);
+    void CloseChunk();
+
+    std::size_t chunkBytes_;
+    std::size_t storedBytes_ = 0;
+    std::vector<Chunk> chunks_;
+    // One start per line plus the end of the last line. A line ends where the next begins, or at
+    // its chunk's end when the next begins in a later chunk.
+    std::vector<std::uint64_t> starts_{0};
+};
+
+inline std::string_view LineStore::At(std::size_t index) const {
+    const std::uint64_t begin = starts_[index];
+    const std::uint64_t end = starts_[index + 1];
+    if (begin == end) {
+        return {};
+    }
+    const Chunk& chunk = chunks_[ChunkOf(begin)];
+    const std::size_t from = OffsetOf(begin);
+    const std::size_t to = ChunkOf(end) == ChunkOf(begin) ? OffsetOf(end) : chunk.used;
+    return {chunk.bytes.get() + from, to - from};
+}
+
+}  // namespace vellumar

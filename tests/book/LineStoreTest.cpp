@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "book/LineStore.h"
+#include "book/LinesView.h"
+
+namespace vellumar {
+namespace {
+
+std::vector<std::string> Contents(const LineStore& store) {
+    LinesView view(store, 0, store.Size());
+    return {view.begin(), view.end()};
+}
+
+LineStore StoreOf(const std::vector<std::string>& lines, std::size_t chunkBytes) {
+    LineStore store(chunkBytes);
+    for (const std::string& line : lines) {
+        store.Append(line);
+    }
+    return store;
+}
+
+// Lines that end exactly at a chunk's end, outgrow a chunk, and sit empty on either side of a
+// chunk change, for chunks of 8 bytes.
+const std::vector<std::string> kAwkwardLines = {
+    "",   "abc",     "defgh", "", "12345678",  "", "a much longer line than any chunk", "x", "", "",
+    "yz", "0123456", "7",     "", "ninebytes", "",
+};
+
+TEST(LineStore, KeepsEveryLineWhateverTheChunkSize) {
+    for (std::size_t chunkBytes : {1, 8, 13, 4096, 1 << 20}) {
+        SCOPED_TRACE(chunkBytes);
+        LineStore store = StoreOf(kAwkwardLines, chunkBytes);
+        EXPECT_EQ(store.Size(), kAwkwardLines.size());
+        EXPECT_EQ(Contents(store), kAwkwardLines);
+    }
+}
+
+TEST(LineStore, TruncatingAtAnyLineLeavesTheHeadAndTakesNewLinesAfterIt) {
+    for (std::size_t cut = 0; cut <= kAwkwardLines.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        LineStore store = StoreOf(kAwkwardLines, 8);
+        store.Truncate(cut);
+        std::vector<std::string> expected(kAwkwardLines.begin(),
+                                          kAwkwardLines.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_EQ(Contents(store), expected);
+
+        for (const char* line : {"", "after", "", "a line past eight bytes", "z"}) {
+            store.Append(line);
+            expected.emplace_back(line);
+        }
+        EXPECT_EQ(Contents(store), expected);
+    }
+}
+
+TEST(LineStore, ClearLeavesAnEmptyStoreThatTakesLinesAgain) {
+    LineStore store = StoreOf(kAwkwardLines, 8);
+    store.Clear();
+    EXPECT_EQ(store.Size(), 0u);
+    store.Append("");
+    store.Append("again");
+    EXPECT_EQ(Contents(store), (std::vector<std::string>{"", "again"}));
+}
+
+// Random appends and cuts against a plain list of strings, with chunks small enough that
+// nearly every line meets a chunk boundary.
+TEST(LineStore, AgreesWithAPlainListUnderRandomAppendsAndCuts) {
+    std::mt19937 random(7);
+    auto between = [&random](std::size_t low, std::size_t high) {
+        return std::uniform_int_distribution<std::size_t>(low, high)(random);
+    };
+    LineStore store(32);
+    std::vector<std::string> model;
+    for (int step = 0; step < 3000; ++step) {
+        if (between(0, 9) == 0) {
+            std::size_t cut = between(0, model.size());
+            store.Truncate(cut);
+            model.resize(cut);
+        } else {
+            std::string line(between(0, 3) == 0 ? 0 : between(1, 80),
+                             static_cast<char>('a' + step % 26));
+            store.Append(line);
+            model.push_back(line);
+        }
+    }
+    EXPECT_EQ(Contents(store), model);
+}
+
+TEST(LinesView, ShowsItsRunOfLinesOnly) {
+    LineStore store = StoreOf({"zero", "one", "", "three"}, 8);
+    LinesView view(store, 1, 2);
+    ASSERT_EQ(view.size(), 2u);
+    EXPECT_EQ(view[0], "one");
+    EXPECT_EQ(view[1], "");
+    EXPECT_EQ(std::vector<std::string>(view.begin(), view.end()),
+              (std::vector<std::string>{"one", ""}));
+    EXPECT_TRUE(LinesView().empty());
+}
+
+}  // namespace
+}  // namespace vellumar
