@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <array>
 #include <ctime>
 
 namespace vellumar {
@@ -35,17 +36,31 @@ DateLayout& Layout() {
     return layout;
 }
 
-QString DatePatternFor(const DateLayout& layout) {
-    const QString sep = layout.dateSeparator;
-    switch (layout.order) {
+enum DatePart { kDay, kMonth, kYear };
+
+// The parts of a date in the order `order` shows them; the pattern and the date texts share it.
+std::array<DatePart, 3> PartsInOrder(TDTFormat order) {
+    switch (order) {
         case TDTFormat::dfDMY:
-            return "dd" + sep + "MM" + sep + "yyyy";
+            return {kDay, kMonth, kYear};
         case TDTFormat::dfYMD:
-            return "yyyy" + sep + "MM" + sep + "dd";
+            return {kYear, kMonth, kDay};
         case TDTFormat::dfMDY:
             break;
     }
-    return "MM" + sep + "dd" + sep + "yyyy";
+    return {kMonth, kDay, kYear};
+}
+
+QString DatePatternFor(const DateLayout& layout) {
+    static constexpr const char* kPartPatterns[] = {"dd", "MM", "yyyy"};
+    QString pattern;
+    for (const DatePart part : PartsInOrder(layout.order)) {
+        if (!pattern.isEmpty()) {
+            pattern += layout.dateSeparator;
+        }
+        pattern += QLatin1String(kPartPatterns[part]);
+    }
+    return pattern;
 }
 
 QString TimePattern() {
@@ -67,33 +82,15 @@ void AppendNumber(QString& text, int value, int digits) {
 // The date, and unless `dateOnly` a space and the time, of a broken-down local time.
 QString FormatParts(const std::tm& parts, bool dateOnly) {
     const DateLayout& layout = Layout();
-    const int year = parts.tm_year + 1900;
-    const int month = parts.tm_mon + 1;
-    const int day = parts.tm_mday;
     QString text;
     text.reserve(16);
-    switch (layout.order) {
-        case TDTFormat::dfDMY:
-            AppendNumber(text, day, 2);
+    const int values[] = {parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900};
+    const int digits[] = {2, 2, 4};
+    for (const DatePart part : PartsInOrder(layout.order)) {
+        if (!text.isEmpty()) {
             text += layout.dateSeparator;
-            AppendNumber(text, month, 2);
-            text += layout.dateSeparator;
-            AppendNumber(text, year, 4);
-            break;
-        case TDTFormat::dfYMD:
-            AppendNumber(text, year, 4);
-            text += layout.dateSeparator;
-            AppendNumber(text, month, 2);
-            text += layout.dateSeparator;
-            AppendNumber(text, day, 2);
-            break;
-        case TDTFormat::dfMDY:
-            AppendNumber(text, month, 2);
-            text += layout.dateSeparator;
-            AppendNumber(text, day, 2);
-            text += layout.dateSeparator;
-            AppendNumber(text, year, 4);
-            break;
+        }
+        AppendNumber(text, values[part], digits[part]);
     }
     if (!dateOnly) {
         text += u' ';
