@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ArchiveFixture.h"
+#include "FileListCaptions.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "browser/FileListState.h"
@@ -15,16 +16,9 @@
 namespace vellumar {
 namespace {
 
+using testing::Captions;
 using testing::TempDir;
 using testing::WriteZip;
-
-QStringList Captions(const FileListState& list) {
-    QStringList captions;
-    for (const auto& entry : list.Entries()) {
-        captions << entry.caption;
-    }
-    return captions;
-}
 
 int RowOf(const FileListState& list, const QString& caption) {
     return static_cast<int>(Captions(list).indexOf(caption));

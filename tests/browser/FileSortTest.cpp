@@ -5,21 +5,15 @@
 #include <QStringList>
 #include <string>
 
+#include "FileListCaptions.h"
 #include "TempDir.h"
 #include "browser/FileListState.h"
 
 namespace vellumar {
 namespace {
 
+using testing::Captions;
 using testing::TempDir;
-
-QStringList Captions(const FileListState& list) {
-    QStringList captions;
-    for (const auto& entry : list.Entries()) {
-        captions << entry.caption;
-    }
-    return captions;
-}
 
 QStringList Files(const FileListState& list) {
     QStringList files;
