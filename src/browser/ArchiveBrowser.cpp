@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "browser/ArchivePath.h"
 #include "browser/Converters.h"
 #include "browser/PasswordPrompt.h"
 #include "browser/RTdunRar.h"
@@ -141,11 +142,6 @@ ArchiveKind ArchiveKindOf(std::string_view path) {
     return letter == 'r' ? ArchiveKind::Rar : ArchiveKind::None;
 }
 
-std::string ArchiveFileOf(std::string_view path) {
-    std::size_t bar = path.find('|');
-    return bar == std::string_view::npos ? std::string() : std::string(path.substr(0, bar));
-}
-
 bool ArchiveMaskAccepts(std::string_view name, std::string_view mask) {
     if (mask.find("*.*") != std::string_view::npos) {
         return true;
@@ -231,7 +227,7 @@ void ArchiveBrowser::EnsureRarListed(const std::string& archiveFile) {
 }
 
 ArchiveListing ArchiveBrowser::ListFolder(const std::string& directory, std::string_view mask) {
-    std::string archiveFile = ArchiveFileOf(directory);
+    std::string archiveFile = ArchivePart(directory);
     std::string inner = directory.substr(directory.find('|') + 1);
     if (!inner.empty() && inner.back() != '/') {
         inner += '/';
@@ -301,7 +297,7 @@ std::optional<std::string> ArchiveBrowser::ExtractZipMember(const std::string& m
                                                             const std::string& inner,
                                                             const std::string& name) {
     std::string error;
-    if (!EnsureZipRead(ArchiveFileOf(memberPath), error)) {
+    if (!EnsureZipRead(ArchivePart(memberPath), error)) {
         return std::nullopt;
     }
     for (int i = 0; i < zip_->Count(); ++i) {
@@ -327,7 +323,7 @@ std::optional<std::string> ArchiveBrowser::ExtractZipMember(const std::string& m
 std::optional<std::string> ArchiveBrowser::ExtractRarMember(const std::string& memberPath,
                                                             const std::string& inner,
                                                             const std::string& name) {
-    EnsureRarListed(ArchiveFileOf(memberPath));
+    EnsureRarListed(ArchivePart(memberPath));
     for (int i = 0; i < rar_->EntryCount(); ++i) {
         if (DecodeStoredName(rar_->EntryName(i)) != name ||
             DecodeStoredName(rar_->EntryPath(i)) != inner) {

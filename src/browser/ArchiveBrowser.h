@@ -49,9 +49,6 @@ inline constexpr const char* kUncompressFailMessage =
 
 ArchiveKind ArchiveKindOf(std::string_view path);
 
-/// The archive part of an archive path (text before the first "|"), empty when there is none.
-std::string ArchiveFileOf(std::string_view path);
-
 /// Whether a member name passes the file list's mask: everything when the mask holds "*.*";
 /// otherwise the name needs an extension whose upper-cased form (with its dot) occurs in the
 /// upper-cased text mask + ";*.html".
