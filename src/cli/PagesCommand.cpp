@@ -1,5 +1,4 @@
 #include <QGuiApplication>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "book/BookOwner.h"
 #include "book/BookText.h"
 #include "book/CanvasTextMetrics.h"
+#include "cli/BookOptions.h"
 #include "cli/ToolCommand.h"
 #include "platform/AtomicFile.h"
 #include "platform/ManualDispatcher.h"
@@ -32,65 +32,41 @@ struct PagesOptions {
 };
 
 std::optional<int> PositiveNumber(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, value);
-    if (result.ec != std::errc() || result.ptr != end || value <= 0) {
-        return std::nullopt;
-    }
-    return value;
+    std::optional<int> value = Number<int>(text);
+    return value && *value > 0 ? value : std::nullopt;
 }
 
-/// "FAMILY,PX": a family (which may itself hold commas) and a pixel height.
-std::optional<FontSpec> ParseFont(const std::string& text) {
-    std::size_t comma = text.rfind(',');
-    if (comma == std::string::npos || comma == 0) {
-        return std::nullopt;
+std::string ApplyOption(const std::string& option, const std::string& value,
+                        PagesOptions& options) {
+    if (option == "--font") {
+        options.font = ParseFont(value);
+        return options.font ? "" : "pages: --font wants FAMILY,PX, not \"" + value + "\"";
     }
-    std::optional<int> pixels = PositiveNumber(text.substr(comma + 1));
-    if (!pixels) {
-        return std::nullopt;
+    std::optional<int> number = PositiveNumber(value);
+    if (!number) {
+        return "pages: " + option + " wants a positive number, not \"" + value + "\"";
     }
-    return FontSpec{text.substr(0, comma), -*pixels};
+    if (option == "--width") {
+        options.width = *number;
+    } else if (option == "--lines") {
+        options.lines = *number;
+    } else if (option == "--char-width") {
+        options.charWidth = number;
+    } else if (option == "--wide-width") {
+        options.wideWidth = number;
+    } else {
+        return "pages: unknown option " + option;
+    }
+    return "";
 }
 
 /// Fills `options` from the arguments; returns an error message, empty when they are good.
 std::string ParseArgs(const std::vector<std::string>& args, PagesOptions& options) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
-            if (!options.path.empty()) {
-                return "pages: more than one file given";
-            }
-            options.path = arg;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            return "pages: " + arg + " needs a value";
-        }
-        const std::string& value = args[++i];
-        std::optional<int> number = PositiveNumber(value);
-        if (arg == "--font") {
-            options.font = ParseFont(value);
-            if (!options.font) {
-                return "pages: --font wants FAMILY,PX, not \"" + value + "\"";
-            }
-            continue;
-        }
-        if (!number) {
-            return "pages: " + arg + " wants a positive number, not \"" + value + "\"";
-        }
-        if (arg == "--width") {
-            options.width = *number;
-        } else if (arg == "--lines") {
-            options.lines = *number;
-        } else if (arg == "--char-width") {
-            options.charWidth = number;
-        } else if (arg == "--wide-width") {
-            options.wideWidth = number;
-        } else {
-            return "pages: unknown option " + arg;
-        }
+    std::string error = ParseFileAndOptions(
+        "pages", args, options.path,
+        [&](const auto& option, const auto& value) { return ApplyOption(option, value, options); });
+    if (!error.empty()) {
+        return error;
     }
     if (options.path.empty() || options.width == 0 || options.lines == 0) {
         return kUsage;

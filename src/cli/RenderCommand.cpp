@@ -1,13 +1,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/BookOptions.h"
 #include "cli/ToolCommand.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
@@ -35,17 +35,6 @@ struct RenderOptions {
     std::optional<int> codePage;
 };
 
-template <typename T>
-std::optional<T> Number(std::string_view text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, value);
-    if (result.ec != std::errc() || result.ptr != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     std::size_t x = text.find('x');
     if (x == std::string::npos) {
@@ -57,19 +46,6 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
         return std::nullopt;
     }
     return std::make_pair(*width, *height);
-}
-
-/// "FAMILY,PX": a family (which may itself hold commas) and a pixel height.
-std::optional<FontSpec> ParseFont(const std::string& text) {
-    std::size_t comma = text.rfind(',');
-    if (comma == std::string::npos || comma == 0) {
-        return std::nullopt;
-    }
-    auto pixels = Number<int>(std::string_view(text).substr(comma + 1));
-    if (!pixels || *pixels <= 0 || *pixels > 500) {
-        return std::nullopt;
-    }
-    return FontSpec{text.substr(0, comma), -*pixels};
 }
 
 /// Applies one option with its value; returns an error message, empty when it is good.
@@ -120,21 +96,11 @@ std::string ApplyOption(const std::string& option, const std::string& value,
 }
 
 std::string ParseArgs(const std::vector<std::string>& args, RenderOptions& options) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
-            if (!options.path.empty()) {
-                return "render: more than one file given";
-            }
-            options.path = arg;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            return "render: " + arg + " needs a value";
-        }
-        if (std::string error = ApplyOption(arg, args[++i], options); !error.empty()) {
-            return error;
-        }
+    std::string error = ParseFileAndOptions(
+        "render", args, options.path,
+        [&](const auto& option, const auto& value) { return ApplyOption(option, value, options); });
+    if (!error.empty()) {
+        return error;
     }
     if (options.path.empty() || options.out.empty() || (!options.page && !options.start)) {
         return kUsage;
