@@ -116,13 +116,13 @@ void TVMBook::SetPaperColor(Color color) {
 }
 
 void TVMBook::SetLineSpace(int space) {
-    if (Store(lineSpace_, space)) {
+    if (Store(geometry_.lineSpace, space)) {
         GeometryChanged();
     }
 }
 
 void TVMBook::SetPageShows(int pages) {
-    if (Store(pageShows_, pages)) {
+    if (Store(geometry_.pageShows, pages)) {
         GeometryChanged();
     }
 }
@@ -165,25 +165,25 @@ void TVMBook::SetBinderColor(Color color) {
 }
 
 void TVMBook::SetMarginLeft(int margin) {
-    if (Store(marginLeft_, margin)) {
+    if (Store(geometry_.marginLeft, margin)) {
         GeometryChanged();
     }
 }
 
 void TVMBook::SetMarginRight(int margin) {
-    if (Store(marginRight_, margin)) {
+    if (Store(geometry_.marginRight, margin)) {
         GeometryChanged();
     }
 }
 
 void TVMBook::SetMarginTop(int margin) {
-    if (Store(marginTop_, margin)) {
+    if (Store(geometry_.marginTop, margin)) {
         GeometryChanged();
     }
 }
 
 void TVMBook::SetMarginBottom(int margin) {
-    if (Store(marginBottom_, margin)) {
+    if (Store(geometry_.marginBottom, margin)) {
         GeometryChanged();
     }
 }
@@ -245,7 +245,7 @@ void TVMBook::SetFlashReadTp(TFlashReadTp guide) {
 
 void TVMBook::SetFont(const FontSpec& font) {
     look_.font = font;
-    lineHeight_ = std::max(std::abs(font.Size()), std::abs(font.height));
+    geometry_.lineHeight = std::max(std::abs(font.Size()), std::abs(font.height));
     picture_.SetFont(font);
     measure_.SetFont(font);
     smoothing_.SetFont(font);
@@ -267,16 +267,9 @@ void TVMBook::SetLayoutEnabled(bool enabled) {
 // --- geometry, pages and text -----------------------------------------------------------------
 
 PageGeometry TVMBook::Geometry() const {
-    PageGeometry geometry;
+    PageGeometry geometry = geometry_;
     geometry.width = width();
     geometry.height = height();
-    geometry.lineHeight = lineHeight_;
-    geometry.lineSpace = lineSpace_;
-    geometry.pageShows = pageShows_;
-    geometry.marginLeft = marginLeft_;
-    geometry.marginRight = marginRight_;
-    geometry.marginTop = marginTop_;
-    geometry.marginBottom = marginBottom_;
     return geometry;
 }
 

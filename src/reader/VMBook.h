@@ -57,10 +57,10 @@ public:
     Color PaperColor() const { return look_.paperColor; }
     void SetPaperColor(Color color);
     /// Pixels added to `LineHeight` per text line; ruled lines only when not negative.
-    int LineSpace() const { return lineSpace_; }
+    int LineSpace() const { return geometry_.lineSpace; }
     void SetLineSpace(int space);
     /// 1 or 2 pages on a screen.
-    int PageShows() const { return pageShows_; }
+    int PageShows() const { return geometry_.pageShows; }
     void SetPageShows(int pages);
     Color LineColor() const { return look_.lineColor; }
     void SetLineColor(Color color);
@@ -74,13 +74,13 @@ public:
     void SetHolePosition(int position);
     Color BinderColor() const { return binderColor_; }
     void SetBinderColor(Color color);
-    int MarginLeft() const { return marginLeft_; }
+    int MarginLeft() const { return geometry_.marginLeft; }
     void SetMarginLeft(int margin);
-    int MarginRight() const { return marginRight_; }
+    int MarginRight() const { return geometry_.marginRight; }
     void SetMarginRight(int margin);
-    int MarginTop() const { return marginTop_; }
+    int MarginTop() const { return geometry_.marginTop; }
     void SetMarginTop(int margin);
-    int MarginBottom() const { return marginBottom_; }
+    int MarginBottom() const { return geometry_.marginBottom; }
     void SetMarginBottom(int margin);
     /// UTF-8; the header shows its file name without the extension.
     const std::string& Title() const { return look_.title; }
@@ -114,7 +114,7 @@ public:
     void SetLoading(bool loading) { loading_.store(loading); }
 
     /// Body line height: the larger of the font's point size and its pixel height.
-    int LineHeight() const { return lineHeight_; }
+    int LineHeight() const { return geometry_.lineHeight; }
     /// The rendered screen (24-bit, as large as the control).
     QtCanvas& Picture() { return picture_; }
     /// The picture must be rendered at the next paint.
@@ -191,16 +191,19 @@ private:
     IUiDispatcher* dispatcher_;
     PageLook look_;
     bool showHoles_ = false;
-    int lineSpace_ = 3;
-    int pageShows_ = 1;
     TMarginWhere marginWhere_ = TMarginWhere::mwTop;
     int holePosition_ = 60;
     Color binderColor_ = 0x000080;
-    int marginLeft_ = 20;
-    int marginRight_ = 20;
-    int marginTop_ = 20;
-    int marginBottom_ = 20;
-    int lineHeight_ = 0;
+    /// Margins, line height, spacing and page count; `Geometry()` adds the widget's size.
+    PageGeometry geometry_{.width = 0,
+                           .height = 0,
+                           .lineHeight = 0,
+                           .lineSpace = 3,
+                           .pageShows = 1,
+                           .marginLeft = 20,
+                           .marginRight = 20,
+                           .marginTop = 20,
+                           .marginBottom = 20};
     std::atomic<bool> layoutEnabled_{false};
     std::atomic<bool> loading_{false};
 
