@@ -1,10 +1,11 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cli/RepairTextFile.h"
 #include "cli/ToolCommand.h"
-#include "platform/AtomicFile.h"
 #include "textconv/GbBig5.h"
 
 namespace vellumar::cli {
@@ -40,20 +41,17 @@ int RunConvert(const std::vector<std::string>& args) {
         return Fail("usage: convert --gb2big5|--big5gb|--auto-big5gb|--auto-gb2big5 IN OUT");
     }
     const Direction direction = kDirections.at(args[0]);
-    const std::string& in = args[1];
-    const std::string& out = args[2];
-    const auto text = ReadWholeFile(in);
-    if (!text) {
-        Fail("convert: cannot read " + in + " (missing, a folder or not readable)");
-        return 1;
-    }
-    const ConvertedText result = Convert(direction, *text);
-    if (const std::string error = WriteFileAtomically(out, result.text); !error.empty()) {
-        Fail("convert: " + error);
-        return 1;
+    bool converted = false;
+    const int exitCode = RepairTextFile("convert", args[1], args[2], [&](const std::string& text) {
+        ConvertedText result = Convert(direction, text);
+        converted = result.converted;
+        return std::move(result.text);
+    });
+    if (exitCode != 0) {
+        return exitCode;
     }
     if (direction == Direction::AutoBig5ToGb || direction == Direction::AutoGbToBig5) {
-        std::puts(result.converted ? "converted" : "unchanged: already in the target encoding");
+        std::puts(converted ? "converted" : "unchanged: already in the target encoding");
     }
     return 0;
 }

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/RepairTextFile.h"
 #include "cli/ToolCommand.h"
-#include "platform/AtomicFile.h"
 #include "textconv/TransferDecoders.h"
 
 namespace vellumar::cli {
@@ -47,26 +47,18 @@ int RunDecode(const std::vector<std::string>& args) {
     if (args.size() != 3 || !kDecoders.contains(args[0])) {
         return Fail("usage: decode --base64|--qp|--hz IN OUT");
     }
-    const std::string& in = args[1];
-    const std::string& out = args[2];
-    const auto text = ReadWholeFile(in);
-    if (!text) {
-        Fail("decode: cannot read " + in + " (missing, a folder or not readable)");
-        return 1;
-    }
-    Lines lines = SplitKeepingBreaks(*text);
-    DecodeText(lines.text, kDecoders.at(args[0]));
-    std::string decoded;
-    decoded.reserve(text->size());
-    for (std::size_t i = 0; i < lines.text.size(); ++i) {
-        decoded += lines.text[i];
-        decoded += lines.breaks[i];
-    }
-    if (const std::string error = WriteFileAtomically(out, decoded); !error.empty()) {
-        Fail("decode: " + error);
-        return 1;
-    }
-    return 0;
+    const DecodeSwitches& switches = kDecoders.at(args[0]);
+    return RepairTextFile("decode", args[1], args[2], [&](const std::string& text) {
+        Lines lines = SplitKeepingBreaks(text);
+        DecodeText(lines.text, switches);
+        std::string decoded;
+        decoded.reserve(text.size());
+        for (std::size_t i = 0; i < lines.text.size(); ++i) {
+            decoded += lines.text[i];
+            decoded += lines.breaks[i];
+        }
+        return decoded;
+    });
 }
 
 const CommandRegistration kRegistration(

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/RepairTextFile.h"
 #include "cli/ToolCommand.h"
-#include "platform/AtomicFile.h"
 #include "textconv/PreparedBook.h"
 #include "textconv/TextLines.h"
 #include "textconv/TextPreparation.h"
@@ -54,20 +54,13 @@ int RunPrepare(const std::vector<std::string>& args) {
     if (!ParsePrepareArgs(args, reflow, in, out)) {
         return Fail("usage: prepare [--reflow] IN OUT");
     }
-    const auto text = ReadWholeFile(in);
-    if (!text) {
-        Fail("prepare: cannot read " + in + " (missing, a folder or not readable)");
-        return 1;
-    }
-    TextPreparation preparation;
-    preparation.SetReflow(reflow);
-    CollectedBook book;
-    preparation.PrepareText(true, *text, book);
-    if (const std::string error = WriteFileAtomically(out, JoinLines(book.lines)); !error.empty()) {
-        Fail("prepare: " + error);
-        return 1;
-    }
-    return 0;
+    return RepairTextFile("prepare", in, out, [reflow](const std::string& text) {
+        TextPreparation preparation;
+        preparation.SetReflow(reflow);
+        CollectedBook book;
+        preparation.PrepareText(true, text, book);
+        return JoinLines(book.lines);
+    });
 }
 
 const CommandRegistration kRegistration(
