@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "platform/CodePage.h"
@@ -10,16 +12,18 @@
 namespace vellumar {
 namespace {
 
-using Field = std::variant<std::string GeneralSettings::*, bool GeneralSettings::*,
-                           std::int32_t GeneralSettings::*>;
+/// A member of a settings struct stored under a key of its section.
+template <typename Settings>
+using Field = std::variant<std::string Settings::*, bool Settings::*, std::int32_t Settings::*>;
 
+template <typename Settings>
 struct KeyField {
     std::string_view key;
-    Field field;
+    Field<Settings> field;
 };
 
 /// Section "general" in the order its keys are written; a new file lists them so.
-constexpr KeyField kWriteOrder[] = {
+constexpr KeyField<GeneralSettings> kWriteOrder[] = {
     {"lastdir", &GeneralSettings::lastdir},
     {"lastfile", &GeneralSettings::lastfile},
     {"mainexit", &GeneralSettings::mainexit},
@@ -62,41 +66,61 @@ constexpr std::string_view kReadOrder[] = {
     "statusbar",  "toolbar2",  "statusbar2", "previewright", "preview",   "face",
 };
 
-const Field& FieldOf(std::string_view key) {
+/// A scheme section's keys, read and written in this order.
+constexpr KeyField<AppearanceScheme> kSchemeKeys[] = {
+    {"facename", &AppearanceScheme::facename},
+    {"linecolor", &AppearanceScheme::linecolor},
+    {"papercolor", &AppearanceScheme::papercolor},
+    {"showlines", &AppearanceScheme::showlines},
+    {"linespace", &AppearanceScheme::linespace},
+    {"showpagecnt", &AppearanceScheme::showpagecnt},
+    {"showtitle", &AppearanceScheme::showtitle},
+    {"bookfont", &AppearanceScheme::bookfont},
+    {"titlefont", &AppearanceScheme::titlefont},
+    {"margintop", &AppearanceScheme::margintop},
+    {"marginleft", &AppearanceScheme::marginleft},
+    {"marginright", &AppearanceScheme::marginright},
+    {"marginbottom", &AppearanceScheme::marginbottom},
+};
+
+const Field<GeneralSettings>& FieldOf(std::string_view key) {
     return std::find_if(std::begin(kWriteOrder), std::end(kWriteOrder),
-                        [key](const KeyField& entry) { return entry.key == key; })
+                        [key](const KeyField<GeneralSettings>& entry) { return entry.key == key; })
         ->field;
 }
 
-void ReadField(const IniFile& file, std::string_view key, const Field& field,
-               GeneralSettings& general) {
+/// Reads one member; a missing or unreadable key leaves it as it was.
+template <typename Settings>
+void ReadField(const IniFile& file, std::string_view section, std::string_view key,
+               const Field<Settings>& field, Settings& settings) {
     std::visit(
         [&](auto member) {
-            using Value = std::remove_reference_t<decltype(general.*member)>;
-            Value& value = general.*member;
+            using Value = std::remove_reference_t<decltype(settings.*member)>;
+            Value& value = settings.*member;
             if constexpr (std::is_same_v<Value, std::string>) {
-                value = file.ReadString(SettingsStore::kGeneral, key, value);
+                value = file.ReadString(section, key, value);
             } else if constexpr (std::is_same_v<Value, bool>) {
-                value = file.ReadBool(SettingsStore::kGeneral, key, value);
+                value = file.ReadBool(section, key, value);
             } else {
-                value = file.ReadInteger(SettingsStore::kGeneral, key, value);
+                value = file.ReadInteger(section, key, value);
             }
         },
         field);
 }
 
-void WriteField(IniFile& file, std::string_view key, const Field& field,
-                const GeneralSettings& general) {
+template <typename Settings>
+void WriteField(IniFile& file, std::string_view section, std::string_view key,
+                const Field<Settings>& field, const Settings& settings) {
     std::visit(
         [&](auto member) {
-            const auto& value = general.*member;
+            const auto& value = settings.*member;
             using Value = std::remove_cvref_t<decltype(value)>;
             if constexpr (std::is_same_v<Value, std::string>) {
-                file.WriteString(SettingsStore::kGeneral, key, value);
+                file.WriteString(section, key, value);
             } else if constexpr (std::is_same_v<Value, bool>) {
-                file.WriteBool(SettingsStore::kGeneral, key, value);
+                file.WriteBool(section, key, value);
             } else {
-                file.WriteInteger(SettingsStore::kGeneral, key, value);
+                file.WriteInteger(section, key, value);
             }
         },
         field);
@@ -116,38 +140,18 @@ std::string CutText(std::string text) {
 
 /// The scheme as stored, without touching any font.
 AppearanceScheme ReadScheme(const IniFile& file, const std::string& section) {
-    AppearanceScheme defaults;
     AppearanceScheme scheme;
-    scheme.facename = CutText(file.ReadString(section, "facename", defaults.facename));
-    scheme.linecolor = file.ReadInteger(section, "linecolor", defaults.linecolor);
-    scheme.papercolor = file.ReadInteger(section, "papercolor", defaults.papercolor);
-    scheme.showlines = file.ReadBool(section, "showlines", defaults.showlines);
-    scheme.linespace = file.ReadInteger(section, "linespace", defaults.linespace);
-    scheme.showpagecnt = file.ReadBool(section, "showpagecnt", defaults.showpagecnt);
-    scheme.showtitle = file.ReadBool(section, "showtitle", defaults.showtitle);
-    scheme.bookfont = file.ReadString(section, "bookfont", defaults.bookfont);
-    scheme.titlefont = file.ReadString(section, "titlefont", defaults.titlefont);
-    scheme.margintop = file.ReadInteger(section, "margintop", defaults.margintop);
-    scheme.marginleft = file.ReadInteger(section, "marginleft", defaults.marginleft);
-    scheme.marginright = file.ReadInteger(section, "marginright", defaults.marginright);
-    scheme.marginbottom = file.ReadInteger(section, "marginbottom", defaults.marginbottom);
+    for (const auto& entry : kSchemeKeys) {
+        ReadField(file, section, entry.key, entry.field, scheme);
+    }
+    scheme.facename = CutText(std::move(scheme.facename));
     return scheme;
 }
 
 void WriteScheme(IniFile& file, const std::string& section, const AppearanceScheme& scheme) {
-    file.WriteString(section, "facename", scheme.facename);
-    file.WriteInteger(section, "linecolor", scheme.linecolor);
-    file.WriteInteger(section, "papercolor", scheme.papercolor);
-    file.WriteBool(section, "showlines", scheme.showlines);
-    file.WriteInteger(section, "linespace", scheme.linespace);
-    file.WriteBool(section, "showpagecnt", scheme.showpagecnt);
-    file.WriteBool(section, "showtitle", scheme.showtitle);
-    file.WriteString(section, "bookfont", scheme.bookfont);
-    file.WriteString(section, "titlefont", scheme.titlefont);
-    file.WriteInteger(section, "margintop", scheme.margintop);
-    file.WriteInteger(section, "marginleft", scheme.marginleft);
-    file.WriteInteger(section, "marginright", scheme.marginright);
-    file.WriteInteger(section, "marginbottom", scheme.marginbottom);
+    for (const auto& entry : kSchemeKeys) {
+        WriteField(file, section, entry.key, entry.field, scheme);
+    }
 }
 
 /// A font string as it comes back after loading into a font and saving again.
@@ -204,18 +208,15 @@ bool SettingsStore::Save(const GeneralSettings& general, Appearance& appearance)
 GeneralSettings SettingsStore::LoadGeneral() const {
     GeneralSettings general;
     for (std::string_view key : kReadOrder) {
-        ReadField(file_, key, FieldOf(key), general);
-        if (key == "autosort") {
-            general.gbbig5 = 0;
-        }
+        ReadField(file_, kGeneral, key, FieldOf(key), general);
     }
     return general;
 }
 
 bool SettingsStore::SaveGeneral(const GeneralSettings& general) {
     file_.BeginBatch();
-    for (const KeyField& entry : kWriteOrder) {
-        WriteField(file_, entry.key, entry.field, general);
+    for (const auto& entry : kWriteOrder) {
+        WriteField(file_, kGeneral, entry.key, entry.field, general);
     }
     return file_.EndBatch();
 }
