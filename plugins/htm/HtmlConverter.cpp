@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/ValidUtf8.h"
 #include "common/ConverterPlugin.h"
 
 namespace vellumar::plugin {
@@ -32,28 +33,6 @@ const std::set<std::string_view>& BlockElements() {
 const std::set<std::string_view>& DroppedElements() {
     static const std::set<std::string_view> dropped = {"script", "style", "noscript", "template"};
     return dropped;
-}
-
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto byte = static_cast<unsigned char>(s[i]);
-        std::size_t extra = byte < 0x80                    ? 0
-                            : byte >= 0xC2 && byte <= 0xDF ? 1
-                            : byte >= 0xE0 && byte <= 0xEF ? 2
-                            : byte >= 0xF0 && byte <= 0xF4 ? 3
-                                                           : 9;
-        if (extra == 9 || (extra > 0 && extra >= s.size() - i)) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += extra + 1;
-    }
-    return true;
 }
 
 // The encoding to parse with: the document's own declaration when it has one, else UTF-8 when

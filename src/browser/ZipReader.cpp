@@ -10,6 +10,7 @@
 
 #include "browser/ArchiveEntryName.h"
 #include "browser/SafeExtract.h"
+#include "browser/ValidUtf8.h"
 #include "platform/CodePage.h"
 
 namespace vellumar {
@@ -31,33 +32,6 @@ ArchivePtr OpenZip(const std::string& name, const std::string& password, std::st
         return ArchivePtr(nullptr, &archive_read_free);
     }
     return reader;
-}
-
-bool IsValidUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto byte = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            extra = 1;
-        } else if (byte >= 0xE0 && byte <= 0xEF) {
-            extra = 2;
-        } else if (byte >= 0xF0 && byte <= 0xF4) {
-            extra = 3;
-        } else if (byte >= 0x80) {
-            return false;
-        }
-        if (extra >= s.size() - i) {
-            return extra == 0;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += extra + 1;
-    }
-    return true;
 }
 
 std::uint32_t AttributesOf(archive_entry* entry, const std::string& fileName, bool folder) {
