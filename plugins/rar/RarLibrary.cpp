@@ -40,22 +40,6 @@ RarHandle* Handle(void* handle) {
     return static_cast<RarHandle*>(handle);
 }
 
-bool SafeName(const std::string& name) {
-    if (name.empty() || name.front() == '/') {
-        return false;
-    }
-    std::size_t pos = 0;
-    while (pos <= name.size()) {
-        std::size_t end = std::min(name.find('/', pos), name.size());
-        std::string_view part(name.data() + pos, end - pos);
-        if (part == ".." || part == ".") {
-            return false;
-        }
-        pos = end + 1;
-    }
-    return true;
-}
-
 unsigned DosTime(std::time_t time) {
     std::tm parts{};
     if (localtime_r(&time, &parts) == nullptr || parts.tm_year < 80) {
@@ -138,7 +122,7 @@ int CopyData(RarHandle& rar, int fd) {
 
 int ExtractEntry(RarHandle& rar, const char* destPath, const char* destName) {
     std::string name = vellumar::StoredEntryName(rar.entry);
-    if (!SafeName(name)) {
+    if (!vellumar::IsSafeMemberName(name)) {
         SkipData(rar);
         return ERAR_ECREATE;  // never write outside the destination folder
     }

@@ -14,20 +14,19 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// The non-empty components of a "/"-separated name; nothing for a name that climbs out.
+// The non-empty components of a "/"-separated name; nothing for a name that is not safe.
 bool SplitComponents(const std::string& relative, std::vector<std::string>& parts) {
+    if (!IsSafeMemberName(relative)) {
+        return false;
+    }
     std::size_t pos = 0;
     while (pos <= relative.size()) {
         std::size_t end = relative.find('/', pos);
         if (end == std::string::npos) {
             end = relative.size();
         }
-        std::string_view part(relative.data() + pos, end - pos);
-        if (part == "." || part == "..") {
-            return false;
-        }
-        if (!part.empty()) {
-            parts.emplace_back(part);
+        if (end > pos) {
+            parts.emplace_back(relative, pos, end - pos);
         }
         pos = end + 1;
     }
@@ -78,6 +77,25 @@ int OpenFolderChain(const std::string& folder, const std::vector<std::string>& p
 }
 
 }  // namespace
+
+bool IsSafeMemberName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) {
+        return false;
+    }
+    std::size_t pos = 0;
+    while (pos <= name.size()) {
+        std::size_t end = name.find('/', pos);
+        if (end == std::string::npos) {
+            end = name.size();
+        }
+        std::string_view part(name.data() + pos, end - pos);
+        if (part == ".." || part == ".") {
+            return false;
+        }
+        pos = end + 1;
+    }
+    return true;
+}
 
 int CreateFileBelow(const std::string& folder, const std::string& relative) {
     std::vector<std::string> parts;

@@ -54,25 +54,6 @@ std::string DecodeStoredName(const std::string& raw) {
     return CodePage::Running().ToUtf8(raw);
 }
 
-bool IsSafeMemberName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) {
-        return false;
-    }
-    std::size_t pos = 0;
-    while (pos <= name.size()) {
-        std::size_t end = name.find('/', pos);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        std::string_view part(name.data() + pos, end - pos);
-        if (part == ".." || part == ".") {
-            return false;
-        }
-        pos = end + 1;
-    }
-    return true;
-}
-
 void ZipReader::SetZipName(std::string name) {
     zipName_ = std::move(name);
     entries_.clear();

@@ -63,7 +63,5 @@ private:
 
 /// Decodes stored name bytes: kept when they are valid UTF-8, else read in the running code page.
 std::string DecodeStoredName(const std::string& raw);
-/// A stored name that is safe to extract below a folder: relative, no "." or ".." components.
-bool IsSafeMemberName(const std::string& name);
 
 }  // namespace vellumar

@@ -6,6 +6,7 @@
 
 #include "ArchiveFixture.h"
 #include "TempDir.h"
+#include "browser/SafeExtract.h"
 
 namespace vellumar {
 namespace {
