@@ -13,11 +13,26 @@ std::string FirstBookPath(const ApplicationState& state) {
     return {};
 }
 
+namespace {
+
+bool NamedBookIsMissing(const ApplicationState& state) {
+    // The command line sets `lastfile` only to a file that exists, and clears `mainexit` only
+    // for a path that names a file.
+    return !state.commandLinePath.empty() && !state.general.mainexit &&
+           state.general.lastfile.empty();
+}
+
+}  // namespace
+
 std::unique_ptr<QWidget> StartWindows(ApplicationState& state) {
     // What the options dialog does when it is created: a file without schemes gets the
     // current one as its first.
     state.settings->SaveFirstScheme(state.appearance);
     std::string path = FirstBookPath(state);
+    if (path.empty() && NamedBookIsMissing(state)) {
+        // Opened anyway so that the reader is told, as a missing last book is.
+        path = state.commandLinePath;
+    }
     std::unique_ptr<QWidget> window(OpenFirstWindow(QFile::decodeName(path.c_str())));
     if (!window && !path.empty()) {
         // The last book cannot be read any more (the reason has been shown): start as if the

@@ -15,7 +15,8 @@ using WindowStarter = std::function<std::unique_ptr<QWidget>(ApplicationState&)>
 
 /// The program's own windows: reopens `lastfile` when the reading window is to come first (the
 /// last run ended there, or the command line named a file), else opens the window's default
-/// book. A last book that cannot be read is reported and the default book opened instead.
+/// book. A last book that cannot be read, or a book the command line named that does not exist,
+/// is reported and the default book opened instead.
 std::unique_ptr<QWidget> StartWindows(ApplicationState& state);
 
 /// The file the first window opens: `lastfile` when the reading window is to come first, else

@@ -52,5 +52,21 @@ TEST(WindowStartupTest, ALastBookThatIsGoneIsReportedOnceAndNotTriedAgain) {
               std::string::npos);
 }
 
+TEST(WindowStartupTest, ABookNamedOnTheCommandLineThatDoesNotExistIsReported) {
+    testing::TempDir dir;
+    testing::ScriptedDialogs dialogs;
+    std::string home = dir.Path().string() + "/";
+    std::string missing = home + "missing.txt";
+    ApplicationState state;
+    LoadApplicationState(state, home, missing, "/");
+
+    std::unique_ptr<QWidget> window = StartWindows(state);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Information");
+    EXPECT_EQ(dialogs.messages[0].text, "File " + missing + " not found!");
+    EXPECT_TRUE(window) << "the default book opens instead";
+    EXPECT_TRUE(state.general.mainexit);
+}
+
 }  // namespace
 }  // namespace vellumar
