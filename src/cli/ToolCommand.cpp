@@ -12,9 +12,13 @@ std::vector<ToolCommand>& Registry() {
 
 }  // namespace
 
-void RegisterCommand(const ToolCommand& command) { Registry().push_back(command); }
+void RegisterCommand(const ToolCommand& command) {
+    Registry().push_back(command);
+}
 
-const std::vector<ToolCommand>& RegisteredCommands() { return Registry(); }
+const std::vector<ToolCommand>& RegisteredCommands() {
+    return Registry();
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "vellumar-tool: %s\n", message.c_str());

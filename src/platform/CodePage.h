@@ -30,11 +30,14 @@ public:
     bool IsDoubleByte() const { return doubleByte_; }
 
     /// A byte that starts a double-byte character when it is not itself a trail byte.
-    bool IsLeadByte(unsigned char byte) const { return doubleByte_ && byte >= 0x81 && byte <= 0xFE; }
+    bool IsLeadByte(unsigned char byte) const {
+        return doubleByte_ && byte >= 0x81 && byte <= 0xFE;
+    }
 
     /// The class of s[index], scanning s from its first byte.
     CharClass ClassOf(std::string_view s, std::size_t index) const;
-    /// Bytes of the character starting at s[pos]: 2 for a lead byte followed by another byte, else 1.
+    /// Bytes of the character starting at s[pos]: 2 for a lead byte followed by another byte,
+    /// else 1.
     std::size_t CharLength(std::string_view s, std::size_t pos) const;
     /// True when pos is 0, s.size(), or the position of a byte that starts a character.
     bool IsCharBoundary(std::string_view s, std::size_t pos) const;

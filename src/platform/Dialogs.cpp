@@ -31,8 +31,12 @@ std::atomic<IDialogs*> current{&silent};
 
 }  // namespace
 
-IDialogs& Dialogs() { return *current.load(); }
+IDialogs& Dialogs() {
+    return *current.load();
+}
 
-void SetDialogs(IDialogs* dialogs) { current.store(dialogs != nullptr ? dialogs : &silent); }
+void SetDialogs(IDialogs* dialogs) {
+    current.store(dialogs != nullptr ? dialogs : &silent);
+}
 
 }  // namespace vellumar

@@ -18,8 +18,8 @@ QPainterPath HandOutline(bool pressed) {
     hand.addRoundedRect(QRectF(9, fingerTop, 5, 16 - fingerTop + 6), 2.5, 2.5);  // index finger
     hand.addRoundedRect(QRectF(14, 11 + drop, 4.5, 9), 2.2, 2.2);                // middle finger
     hand.addRoundedRect(QRectF(18.5, 12 + drop, 4.5, 8), 2.2, 2.2);              // ring finger
-    hand.addRoundedRect(QRectF(23, 13.5 + drop, 4, 7), 2, 2);                   // little finger
-    hand.addRoundedRect(QRectF(9, 16 + drop, 18, 12 - drop / 2), 4, 4);         // palm
+    hand.addRoundedRect(QRectF(23, 13.5 + drop, 4, 7), 2, 2);                    // little finger
+    hand.addRoundedRect(QRectF(9, 16 + drop, 18, 12 - drop / 2), 4, 4);          // palm
     QPainterPath thumb;
     thumb.moveTo(10, 25);
     thumb.lineTo(4, 17 + drop / 2);

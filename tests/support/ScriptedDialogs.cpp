@@ -2,9 +2,13 @@
 
 namespace vellumar::testing {
 
-ScriptedDialogs::ScriptedDialogs() { SetDialogs(this); }
+ScriptedDialogs::ScriptedDialogs() {
+    SetDialogs(this);
+}
 
-ScriptedDialogs::~ScriptedDialogs() { SetDialogs(nullptr); }
+ScriptedDialogs::~ScriptedDialogs() {
+    SetDialogs(nullptr);
+}
 
 MsgResult ScriptedDialogs::Message(const std::string& caption, const std::string& text,
                                    MsgIcon icon, MsgButtons buttons) {

@@ -59,8 +59,7 @@ MsgResult QtDialogs::Message(const std::string& caption, const std::string& text
     return FromQt(box.exec());
 }
 
-std::optional<std::string> QtDialogs::AskText(const std::string& caption,
-                                              const std::string& prompt,
+std::optional<std::string> QtDialogs::AskText(const std::string& caption, const std::string& prompt,
                                               const std::string& initial, bool secret) {
     bool accepted = false;
     QString answer = QInputDialog::getText(

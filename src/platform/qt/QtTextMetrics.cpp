@@ -18,6 +18,8 @@ int QtTextMetrics::TextWidth(std::string_view bytes) const {
     return metrics_.horizontalAdvance(FromCodePage(bytes));
 }
 
-int QtTextMetrics::LineHeight() const { return metrics_.height(); }
+int QtTextMetrics::LineHeight() const {
+    return metrics_.height();
+}
 
 }  // namespace vellumar
