@@ -1,0 +1,60 @@
+#include "windows/StatusPanels.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTime>
+#include <QTimer>
+
+namespace vellumar {
+
+StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(true);
+    for (int panel = 0; panel < kPanels; ++panel) {
+        auto* label = new QLabel(this);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        labels_[static_cast<std::size_t>(panel)] = label;
+        if (panel == 2) {
+            icon_ = new QLabel(this);
+            addWidget(icon_);
+        }
+        if (panel == kGauge) {
+            gauge_ = new QProgressBar(this);
+            gauge_->setRange(0, 0);
+            gauge_->setMaximumWidth(120);
+            gauge_->setVisible(false);
+            addWidget(gauge_);
+        }
+        addWidget(label, panel == 2 ? 1 : 0);
+    }
+    labels_[kClock]->setAlignment(Qt::AlignCenter);
+    labels_[kClock]->setMinimumWidth(34);
+    clock_ = new QTimer(this);
+    connect(clock_, &QTimer::timeout, this, &StatusPanels::UpdateClock);
+    clock_->start(1000);
+    UpdateClock();
+}
+
+QString StatusPanels::Text(int panel) const {
+    return labels_.at(static_cast<std::size_t>(panel))->text();
+}
+
+void StatusPanels::SetText(int panel, const QString& text) {
+    labels_.at(static_cast<std::size_t>(panel))->setText(text);
+}
+
+void StatusPanels::SetIcon(const QIcon& icon) {
+    icon_->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(16, 16));
+}
+
+void StatusPanels::SetGauge(bool running) {
+    gaugeRunning_ = running;
+    gauge_->setVisible(running);
+    labels_[kGauge]->setVisible(!running);
+}
+
+void StatusPanels::UpdateClock() {
+    SetText(kClock, QTime::currentTime().toString(QStringLiteral("HH:mm")));
+}
+
+}  // namespace vellumar

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStatusBar>
+#include <array>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+namespace vellumar {
+
+/// The status bar of both top windows: seven panels, left to right the clock, the file's place
+/// in its folder, its icon and name, size and date, type name, the load gauge or load time, and
+/// the page total. Texts are kept so that tests read them without pixels.
+class StatusPanels : public QStatusBar {
+    Q_OBJECT
+public:
+    static constexpr int kPanels = 7;
+    static constexpr int kClock = 0;
+    static constexpr int kGauge = 5;
+
+    explicit StatusPanels(QWidget* parent = nullptr);
+
+    QString Text(int panel) const;
+    void SetText(int panel, const QString& text);
+    /// Panel 2's small icon.
+    void SetIcon(const QIcon& icon);
+    /// Panel 5 as an indeterminate gauge (true) or as plain text (false).
+    void SetGauge(bool running);
+    bool GaugeRunning() const { return gaugeRunning_; }
+    /// The clock's text is refreshed every second; tests call this to read it at once.
+    void UpdateClock();
+
+private:
+    std::array<QLabel*, kPanels> labels_{};
+    QLabel* icon_ = nullptr;
+    QProgressBar* gauge_ = nullptr;
+    QTimer* clock_ = nullptr;
+    bool gaugeRunning_ = false;
+};
+
+}  // namespace vellumar
