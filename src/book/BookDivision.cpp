@@ -85,7 +85,7 @@ void TBookText::Divide() {
         return;
     }
     const bool countWords = wordsPending_.load(std::memory_order_acquire);
-    LineWrapper wrapper(charWidths_, wideCharWidth_, wrapWidth_);
+    LineWrapper wrapper = MakeWrapper();
     LineCursor at;
     std::int64_t offset = 1;
     std::int64_t words = 0;

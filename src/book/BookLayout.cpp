@@ -89,7 +89,7 @@ void TBookText::LayoutPage() {
 
     std::vector<std::size_t> sources;
     DisplayLineCollector collector(displayLines_, sources);
-    LineWrapper wrapper(charWidths_, wideCharWidth_, wrapWidth_);
+    LineWrapper wrapper = MakeWrapper();
     sourceLines_->Read([&](LinesView lines) {
         if (!AtBookEnd(lines, {start.line, start.pos})) {
             FillScreen(lines, {start.line, start.pos}, screenLines_, wrapper, false, &collector);

@@ -1,5 +1,8 @@
 #include "book/BookText.h"
 
+#include <utility>
+
+#include "book/CodePointWidths.h"
 #include "book/DivThread.h"
 #include "book/LineWrapper.h"
 #include "book/PageTable.h"
@@ -18,20 +21,26 @@ void TBookText::SetSourceLines(BookLines* lines) {
     sourceLines_ = lines;
 }
 
-void TBookText::SetWidths(const std::array<int, 256>& charWidths, int wideCharWidth) {
-    if (charWidths == charWidths_ && wideCharWidth == wideCharWidth_) {
+void TBookText::SetWidths(const std::array<int, 256>& charWidths, int wideCharWidth,
+                          std::shared_ptr<const CodePointWidths> narrow) {
+    if (charWidths == charWidths_ && wideCharWidth == wideCharWidth_ && narrow == narrowWidths_) {
         return;
     }
     bool divided = Dividing() || PageCount() > 0;
     StopDivision();
     charWidths_ = charWidths;
     wideCharWidth_ = wideCharWidth;
+    narrowWidths_ = std::move(narrow);
     // A page table made with the old widths would cut screens in the wrong places.
     if (divided && wrapWidth_ > 0) {
         pageCount_.store(0, std::memory_order_release);
         StartDivision();
         LayoutPage();
     }
+}
+
+LineWrapper TBookText::MakeWrapper() const {
+    return LineWrapper(charWidths_, wideCharWidth_, wrapWidth_, *encoding_, narrowWidths_.get());
 }
 
 std::int64_t TBookText::PageStarts(std::int64_t page) const {
@@ -44,23 +53,24 @@ std::int64_t TBookText::PageStarts(std::int64_t page) const {
 }
 
 std::int64_t TBookText::Measure(std::string_view bytes) const {
-    return LineWrapper(charWidths_, wideCharWidth_, wrapWidth_).Measure(bytes);
+    return MakeWrapper().Measure(bytes);
 }
 
 WrapResult TBookText::WrapLine(std::string_view line, std::int64_t start) const {
     if (start < 1 || start > static_cast<std::int64_t>(line.size())) {
         return {0, true};
     }
-    LineWrapper wrapper(charWidths_, wideCharWidth_, wrapWidth_);
+    LineWrapper wrapper = MakeWrapper();
     return wrapper.Wrap(line, static_cast<std::size_t>(start - 1));
 }
 
 void TBookText::CountWords() {
     std::int64_t words = 0;
     if (sourceLines_ != nullptr) {
-        sourceLines_->Read([&words](LinesView lines) {
+        const CodePage& page = *encoding_;
+        sourceLines_->Read([&words, &page](LinesView lines) {
             for (std::string_view line : lines) {
-                words += CountWordsIn(line);
+                words += CountWordsIn(line, page);
             }
         });
     }

@@ -11,10 +11,13 @@
 #include "book/BookLines.h"
 #include "book/BookOwner.h"
 #include "book/TextAttr.h"
+#include "platform/CodePage.h"
 #include "platform/UiDispatcher.h"
 
 namespace vellumar {
 
+class CodePointWidths;
+class LineWrapper;
 class PageTable;
 class TDivThread;
 
@@ -55,8 +58,18 @@ public:
     const std::array<int, 256>& CharWidths() const { return charWidths_; }
     int WideCharWidth() const { return wideCharWidth_; }
     /// Sets the width tables of the body font; when they change, a divided book is divided
-    /// again so the page table matches the new widths.
-    void SetWidths(const std::array<int, 256>& charWidths, int wideCharWidth);
+    /// again so the page table matches the new widths. `narrow` gives the advances of a UTF-8
+    /// book's narrow characters outside ASCII.
+    void SetWidths(const std::array<int, 256>& charWidths, int wideCharWidth,
+                   std::shared_ptr<const CodePointWidths> narrow = nullptr);
+    const std::shared_ptr<const CodePointWidths>& NarrowWidths() const { return narrowWidths_; }
+
+    /// The code page the book's text is held in; everything that walks the text by characters
+    /// asks it.
+    const CodePage& Encoding() const { return *encoding_; }
+    /// Takes effect with the next widths, division and layout (the host measures again and
+    /// resets after a change).
+    void SetEncoding(const CodePage& encoding) { encoding_ = &encoding; }
 
     int WrapWidth() const { return wrapWidth_; }
     /// Display lines on the whole screen (both pages together in two-page view).
@@ -144,6 +157,8 @@ private:
     /// the loader hands its lines over on the UI thread, so waiting on would stall both.
     bool DivisionCanProceed() const;
     void JoinDivider();
+    /// The wrap rule over the current widths and encoding.
+    LineWrapper MakeWrapper() const;
     void ResolveFoundHit(const std::vector<std::int64_t>& lineStarts);
     void ResolveMarkSpans(const std::vector<std::int64_t>& lineStarts);
 
@@ -151,8 +166,10 @@ private:
     IUiDispatcher& dispatcher_;
     BookLines* sourceLines_ = nullptr;
 
+    const CodePage* encoding_ = &CodePage::Running();
     std::array<int, 256> charWidths_{};
     int wideCharWidth_ = 0;
+    std::shared_ptr<const CodePointWidths> narrowWidths_;
     int wrapWidth_ = 0;
     int screenLines_ = 0;
 

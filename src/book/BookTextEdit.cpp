@@ -16,8 +16,7 @@ using Searcher = std::boyer_moore_horspool_searcher<std::string_view::const_iter
 
 // The first match at or after `from` that begins on a character boundary of `line`.
 std::optional<std::size_t> FindOnBoundary(std::string_view line, std::size_t from,
-                                          const Searcher& searcher) {
-    const CodePage& page = CodePage::Running();
+                                          const Searcher& searcher, const CodePage& page) {
     std::size_t boundary = 0;  // a character start at or before every later match
     while (from < line.size()) {
         auto [match, matchEnd] =
@@ -53,7 +52,8 @@ bool TBookText::Find(std::string_view pattern, bool fromScreen) {
             auto size = static_cast<std::int64_t>(line.size());
             std::int64_t from = std::max<std::int64_t>(0, firstAccepted - lineStart);
             if (lineStart + size + 1 >= threshold && from < size) {
-                auto pos = FindOnBoundary(line, static_cast<std::size_t>(from), searcher);
+                auto pos =
+                    FindOnBoundary(line, static_cast<std::size_t>(from), searcher, *encoding_);
                 if (pos) {
                     hit = lineStart + static_cast<std::int64_t>(*pos);
                     return;

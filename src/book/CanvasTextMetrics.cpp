@@ -7,12 +7,13 @@
 
 namespace vellumar {
 
-CanvasTextMetrics::CanvasTextMetrics(ICanvas& canvas, FontSpec font)
-    : canvas_(canvas), font_(std::move(font)) {}
+CanvasTextMetrics::CanvasTextMetrics(ICanvas& canvas, FontSpec font, const CodePage& page)
+    : canvas_(canvas), font_(std::move(font)), page_(page) {}
 
 int CanvasTextMetrics::TextWidth(std::string_view bytes) const {
     canvas_.SetFont(font_);
-    const CodePage& page = CodePage::Running();
+    canvas_.SetEncoding(page_);
+    const CodePage& page = page_;
     int width = 0;
     for (std::size_t at = 0; at < bytes.size();) {
         std::size_t size = page.CharLength(bytes, at);
@@ -29,8 +30,9 @@ int CanvasTextMetrics::LineHeight() const {
     return canvas_.TextExtent("A").cy;
 }
 
-CharWidthTable MeasureCharWidths(ICanvas& canvas, const FontSpec& font) {
+CharWidthTable MeasureCharWidths(ICanvas& canvas, const FontSpec& font, const CodePage& page) {
     canvas.SetFont(font);
+    canvas.SetEncoding(page);
     CharWidthTable table;
     int widest = 0;
     for (int byte = 0; byte < 256; ++byte) {
@@ -38,9 +40,17 @@ CharWidthTable MeasureCharWidths(ICanvas& canvas, const FontSpec& font) {
         table.widths[static_cast<std::size_t>(byte)] = canvas.TextExtent({&one, 1}).cx;
         widest = std::max(widest, table.widths[static_cast<std::size_t>(byte)]);
     }
-    const CodePage& page = CodePage::Running();
     // "永" holds every kind of stroke: the customary measure of a square character.
-    table.wide = page.IsDoubleByte() ? canvas.TextExtent(page.FromUtf8("\xE6\xB0\xB8")).cx : widest;
+    table.wide = page.IsSingleByte() ? widest : canvas.TextExtent(page.FromUtf8("\xE6\xB0\xB8")).cx;
+    if (page.IsUtf8()) {
+        // The bytes from 80 on are no characters of their own here; the narrow characters they
+        // begin are measured one by one, on the canvas as the render draws them.
+        table.narrow = std::make_shared<CodePointWidths>([&canvas, font](std::string_view utf8) {
+            canvas.SetFont(font);
+            canvas.SetEncoding(CodePage::Utf8());
+            return canvas.TextExtent(utf8).cx;
+        });
+    }
     return table;
 }
 

@@ -36,7 +36,8 @@ std::string_view WithoutLineBreak(std::string_view line) {
 }
 
 /// Position in `line` for a pointer `dx` pixels right of the column's left edge.
-int PositionInLine(std::string_view line, int dx, int columnWidth, const ITextMetrics& bodyFont) {
+int PositionInLine(std::string_view line, int dx, int columnWidth, const ITextMetrics& bodyFont,
+                   const CodePage& page) {
     const int afterEnd = static_cast<int>(line.size()) + 1;
     if (dx < 0) {
         return 1;
@@ -44,7 +45,6 @@ int PositionInLine(std::string_view line, int dx, int columnWidth, const ITextMe
     if (dx > columnWidth) {
         return afterEnd;
     }
-    const CodePage& page = CodePage::Running();
     std::string_view text = WithoutLineBreak(line);
     int before = 0;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -64,7 +64,8 @@ int PositionInLine(std::string_view line, int dx, int columnWidth, const ITextMe
 
 std::optional<ScreenPosition> HitTest(const PageGeometry& geometry,
                                       std::span<const std::string> displayLines,
-                                      const ITextMetrics& bodyFont, int x, int y) {
+                                      const ITextMetrics& bodyFont, const CodePage& page, int x,
+                                      int y) {
     const int rows = geometry.LinesPerPage();
     if (displayLines.empty() || rows <= 0) {
         return std::nullopt;
@@ -81,7 +82,7 @@ std::optional<ScreenPosition> HitTest(const PageGeometry& geometry,
     }
     const int left = geometry.ColumnLeft(rightPage ? 1 : 0);
     return ScreenPosition{line, PositionInLine(displayLines[static_cast<std::size_t>(line)],
-                                               x - left, geometry.ColumnWidth(), bodyFont)};
+                                               x - left, geometry.ColumnWidth(), bodyFont, page)};
 }
 
 CursorZone ZoneAt(int width, int height, int x, int y) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "book/PageGeometry.h"
+#include "platform/CodePage.h"
 #include "platform/TextMetrics.h"
 
 namespace vellumar {
@@ -28,13 +29,14 @@ struct ScreenPosition {
 /// lines or the pointer is between the last text line and the bottom margin.
 ///
 /// A pointer above or below the text rows takes the first or last row; left of the column it
-/// takes the line's start, right of the column the place after its end. A double-byte character
-/// is hit as a whole: both halves give the position of its first byte. The line break that ends
-/// a display line takes no room, so pointing right of a line's text gives the place after the
-/// line break. `bodyFont` measures as the render draws.
+/// takes the line's start, right of the column the place after its end. A character of several
+/// bytes (in `page`) is hit as a whole: both halves give the position of its first byte. The line
+/// break that ends a display line takes no room, so pointing right of a line's text gives the place
+/// after the line break. `bodyFont` measures as the render draws.
 std::optional<ScreenPosition> HitTest(const PageGeometry& geometry,
                                       std::span<const std::string> displayLines,
-                                      const ITextMetrics& bodyFont, int x, int y);
+                                      const ITextMetrics& bodyFont, const CodePage& page, int x,
+                                      int y);
 
 /// Where the pointer is, for the cursor shape and page turning by clicks.
 enum class CursorZone {

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "book/BookText.h"
+#include "book/CodePointWidths.h"
 #include "book/WordCounter.h"
 #include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 namespace vellumar {
 namespace {
@@ -15,14 +17,18 @@ bool IsAsciiLetter(unsigned char byte) {
 
 }  // namespace
 
-LineWrapper::LineWrapper(const std::array<int, 256>& charWidths, int wideCharWidth, int wrapWidth)
-    : wrapWidth_(wrapWidth) {
-    const CodePage& page = CodePage::Running();
+LineWrapper::LineWrapper(const std::array<int, 256>& charWidths, int wideCharWidth, int wrapWidth,
+                         const CodePage& page, const CodePointWidths* narrow)
+    : wrapWidth_(wrapWidth),
+      page_(&page),
+      utf8_(page.IsUtf8()),
+      narrow_(narrow),
+      wideWidth_(wideCharWidth) {
     int firstLead = -1;
     int lastLead = -1;
     for (int byte = 0; byte < 256; ++byte) {
         auto index = static_cast<std::size_t>(byte);
-        const bool lead = page.IsLeadByte(static_cast<unsigned char>(byte));
+        const bool lead = page.IsDoubleByte() && page.IsLeadByte(static_cast<unsigned char>(byte));
         if (lead) {
             firstLead = firstLead < 0 ? byte : firstLead;
             lastLead = byte;
@@ -41,8 +47,44 @@ LineWrapper::LineWrapper(const std::array<int, 256>& charWidths, int wideCharWid
     }
 }
 
+LineWrapper::Utf8Char LineWrapper::Utf8At(std::string_view text, std::size_t pos) const {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+        return {1, advance_[byte], IsAsciiLetter(byte)};
+    }
+    std::size_t length = 0;
+    char32_t code = 0;
+    // Most of a Chinese book: three bytes led by E1..EC (no overlong or surrogate forms there).
+    if (byte >= 0xE1 && byte <= 0xEC && pos + 2 < text.size()) {
+        const auto second = static_cast<unsigned char>(text[pos + 1]);
+        const auto third = static_cast<unsigned char>(text[pos + 2]);
+        if (((second & 0xC0) == 0x80) & ((third & 0xC0) == 0x80)) {
+            length = 3;
+            code =
+                (char32_t{byte & 0x0Fu} << 12) | (char32_t{second & 0x3Fu} << 6) | (third & 0x3Fu);
+        }
+    }
+    if (length == 0) {
+        length = Utf8CharLength(text, pos);
+        code = Utf8CodePoint(text, pos);
+    }
+    if ((code >= 0x4E00 && code <= 0x9FFF) || IsWideCodePoint(code)) {
+        return {length, wideWidth_, false};
+    }
+    const std::int64_t advance = narrow_ != nullptr ? narrow_->Width(code) : wideWidth_ / 2;
+    return {length, advance, length > 1};
+}
+
 std::int64_t LineWrapper::Measure(std::string_view bytes) const {
     std::int64_t width = 0;
+    if (utf8_) {
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            Utf8Char character = Utf8At(bytes, pos);
+            width += character.advance;
+            pos += character.length;
+        }
+        return width;
+    }
     for (std::size_t pos = 0; pos < bytes.size();) {
         auto byte = static_cast<unsigned char>(bytes[pos]);
         width += advance_[byte];
@@ -64,7 +106,7 @@ WrapResult LineWrapper::Scan(std::string_view rest, std::int64_t& words) const {
     const std::size_t size = rest.size();
     if (guess_ >= size) {
         if constexpr (kCountWords) {
-            words += CountWordsIn(rest);
+            words += CountWordsIn(rest, *page_);
         }
         return {static_cast<std::int64_t>(size), true};  // the first guess reaches the line's end
     }
@@ -126,14 +168,62 @@ WrapResult LineWrapper::Scan(std::string_view rest, std::int64_t& words) const {
     return {static_cast<std::int64_t>(size), true};
 }
 
+// The same rule over UTF-8: a character is one to four bytes, a narrow character outside ASCII
+// belongs to a word as an ASCII letter does, and a wide one does not.
+template <bool kCountWords>
+WrapResult LineWrapper::ScanUtf8(std::string_view rest, std::int64_t& words) const {
+    const std::size_t size = rest.size();
+    if (guess_ >= size) {
+        if constexpr (kCountWords) {
+            words += CountWordsIn(rest, *page_);
+        }
+        return {static_cast<std::int64_t>(size), true};
+    }
+    const std::size_t minimum = guess_ + 1;
+    std::int64_t width = 0;
+    std::ptrdiff_t lastNonLetter = -1;
+    for (std::size_t pos = 0; pos < size;) {
+        const Utf8Char character = Utf8At(rest, pos);
+        const std::size_t length = character.length;
+        width += character.advance;
+        if (pos + length >= minimum && width >= wrapWidth_) {
+            const std::size_t n = std::max(minimum, pos + 1) - 1;
+            const bool inside = n > pos && n < pos + length;
+            std::size_t k = n;
+            if (character.letter) {
+                k = static_cast<std::size_t>(lastNonLetter + 1);
+                if (k == 0) {
+                    k = inside ? pos : n;
+                }
+            } else if (inside && pos > 0) {
+                k = pos;  // the line would end inside this character
+            }
+            k = std::max(k, Utf8At(rest, 0).length);
+            if constexpr (kCountWords) {
+                words += CountWordsIn(rest.substr(0, k), *page_);
+            }
+            return {static_cast<std::int64_t>(k), k >= size};
+        }
+        lastNonLetter =
+            character.letter ? lastNonLetter : static_cast<std::ptrdiff_t>(pos + length - 1);
+        pos += length;
+    }
+    if constexpr (kCountWords) {
+        words += CountWordsIn(rest, *page_);
+    }
+    return {static_cast<std::int64_t>(size), true};
+}
+
 WrapResult LineWrapper::Wrap(std::string_view line, std::size_t start) const {
     std::int64_t unused = 0;
-    return Scan<false>(line.substr(start), unused);
+    return utf8_ ? ScanUtf8<false>(line.substr(start), unused)
+                 : Scan<false>(line.substr(start), unused);
 }
 
 WrapResult LineWrapper::WrapCounting(std::string_view line, std::size_t start,
                                      std::int64_t& words) const {
-    return Scan<true>(line.substr(start), words);
+    return utf8_ ? ScanUtf8<true>(line.substr(start), words)
+                 : Scan<true>(line.substr(start), words);
 }
 
 }  // namespace vellumar

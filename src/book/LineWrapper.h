@@ -8,6 +8,8 @@
 namespace vellumar {
 
 struct WrapResult;
+class CodePage;
+class CodePointWidths;
 
 /// The wrap rule over one set of width tables and one column width.
 ///
@@ -17,7 +19,10 @@ struct WrapResult;
 /// and may be copied freely; each thread keeps its own.
 class LineWrapper {
 public:
-    LineWrapper(const std::array<int, 256>& charWidths, int wideCharWidth, int wrapWidth);
+    /// Text in `page`. On UTF-8, narrow characters outside ASCII take their advance from
+    /// `narrow` (not owned; may be null, then half the wide width).
+    LineWrapper(const std::array<int, 256>& charWidths, int wideCharWidth, int wrapWidth,
+                const CodePage& page, const CodePointWidths* narrow = nullptr);
 
     /// Width of `bytes`: single bytes by the table, lead bytes the wide width, trail bytes 0.
     std::int64_t Measure(std::string_view bytes) const;
@@ -30,6 +35,15 @@ public:
 private:
     template <bool kCountWords>
     WrapResult Scan(std::string_view rest, std::int64_t& words) const;
+    template <bool kCountWords>
+    WrapResult ScanUtf8(std::string_view rest, std::int64_t& words) const;
+    /// A UTF-8 character: its length, advance, and whether it belongs to a word.
+    struct Utf8Char {
+        std::size_t length;
+        std::int64_t advance;
+        bool letter;
+    };
+    Utf8Char Utf8At(std::string_view text, std::size_t pos) const;
     /// Width added by a character that begins with `byte`.
     std::array<std::int64_t, 256> advance_{};
     /// Whether `byte` begins a double-byte character when another byte follows. Arithmetic
@@ -43,6 +57,10 @@ private:
     /// Lead bytes in that range; none on a single-byte page.
     unsigned leadSpan_ = 0;
     std::int64_t wrapWidth_;
+    const CodePage* page_;
+    bool utf8_ = false;
+    const CodePointWidths* narrow_ = nullptr;
+    std::int64_t wideWidth_ = 0;
     /// First guess of a display line's bytes: the width over the width of "W" (0 when that is 0).
     std::size_t guess_ = 0;
 };

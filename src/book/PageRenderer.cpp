@@ -61,6 +61,7 @@ std::string PageRenderer::Render(const PageGeometry& geometry, const PageLook& l
     screen_ = &screen;
     selected_.clear();
 
+    picture_.SetEncoding(*screen.encoding);
     picture_.SetSize(geometry.width, geometry.height);
     picture_.FillRect(0, 0, picture_.Width(), picture_.Height(), look.paperColor);
     UseFont(look.font);
@@ -149,10 +150,10 @@ void PageRenderer::DrawLine(int index, int lineOnPage, int x) {
     std::string_view line = screen.lines[static_cast<std::size_t>(index)];
     int kind = index < static_cast<int>(screen.kinds.size()) ? screen.kinds[index] : 0;
     int y = g.LineTop(lineOnPage);
-    LineGuide guide = GuideForLine(look.guide, kind, line, g, x, y);
+    LineGuide guide = GuideForLine(look.guide, kind, line, g, x, y, *screen.encoding);
     int left = x + guide.textShift;
 
-    const CodePage& codePage = CodePage::Running();
+    const CodePage& codePage = *screen.encoding;
     const Color paper = look.paperColor;
     const Color ink = look.font.color;
     const auto length = static_cast<std::int64_t>(line.size());
@@ -222,7 +223,9 @@ void PageRenderer::DrawTitle(int x) {
     const PageLook& look = *look_;
     const FontSpec& font = look.titleFont;
     int titleHeight = std::max(std::abs(font.Size()), std::abs(font.height));
-    std::string name = CodePage::Running().FromUtf8(TitleFromPath(look.title));
+    // The title is a file name, kept as UTF-8 whatever the book's own encoding.
+    std::string name = TitleFromPath(look.title);
+    picture_.SetEncoding(CodePage::Utf8());
     UseFont(font);
     UseColors(font.color, look.paperColor);
     int width = StringWidth(name);
@@ -230,6 +233,7 @@ void PageRenderer::DrawTitle(int x) {
     DrawString(x + (g.ColumnWidth() - width) / 2, top, name);
     UseFont(look.font);
     UseColors(look.font.color, look.paperColor);
+    picture_.SetEncoding(*screen_->encoding);
 }
 
 void PageRenderer::VerticalLine(int x, int width, Color color) {
@@ -261,7 +265,7 @@ void PageRenderer::DrawChar(int x, int y, std::string_view character) {
 }
 
 void PageRenderer::DrawString(int x, int y, std::string_view text) {
-    const CodePage& page = CodePage::Running();
+    const CodePage& page = picture_.Encoding();
     int advance = 0;
     for (std::size_t at = 0; at < text.size();) {
         std::string_view character = text.substr(at, page.CharLength(text, at));
@@ -272,7 +276,7 @@ void PageRenderer::DrawString(int x, int y, std::string_view text) {
 }
 
 int PageRenderer::StringWidth(std::string_view text) {
-    const CodePage& page = CodePage::Running();
+    const CodePage& page = picture_.Encoding();
     int width = 0;
     for (std::size_t at = 0; at < text.size();) {
         std::string_view character = text.substr(at, page.CharLength(text, at));

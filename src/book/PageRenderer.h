@@ -11,6 +11,7 @@
 #include "book/Smoothing.h"
 #include "book/TextAttr.h"
 #include "platform/Canvas.h"
+#include "platform/CodePage.h"
 
 namespace vellumar {
 
@@ -55,6 +56,8 @@ struct ScreenView {
     std::int64_t foundChar = 0;  ///< 0-based byte position of the find hit in `foundLine`
     std::int64_t foundLength = 0;
     SelectionRange selection;
+    /// The code page of `lines`.
+    const CodePage* encoding = &CodePage::Running();
 };
 
 /// Renders one screen of a book into a picture: paper, binding and leaf edges, rules, header

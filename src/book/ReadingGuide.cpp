@@ -9,11 +9,10 @@ constexpr int kStartOfParagraphSide = 1;  // kind of a line whose guide sits at 
 constexpr int kEndOfParagraphSide = 2;    // kind of a line whose guide sits at its end
 
 /// 1-based position of the last character before the line break, or 0 for an empty line.
-int LastCharacterPos(std::string_view line) {
+int LastCharacterPos(std::string_view line, const CodePage& page) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
         line.remove_suffix(1);
     }
-    const CodePage& page = CodePage::Running();
     int last = 0;
     for (std::size_t pos = 0; pos < line.size(); pos += page.CharLength(line, pos)) {
         last = static_cast<int>(pos) + 1;
@@ -36,7 +35,8 @@ std::vector<Point> Triangle(int kind, int left, int columnWidth, int height, int
 }  // namespace
 
 LineGuide GuideForLine(TFlashReadTp guide, int lineKind, std::string_view line,
-                       const PageGeometry& geometry, int columnLeft, int lineTop) {
+                       const PageGeometry& geometry, int columnLeft, int lineTop,
+                       const CodePage& page) {
     LineGuide result;
     if (lineKind != kStartOfParagraphSide && lineKind != kEndOfParagraphSide) {
         return result;
@@ -51,7 +51,7 @@ LineGuide GuideForLine(TFlashReadTp guide, int lineKind, std::string_view line,
                 Triangle(lineKind, columnLeft, geometry.ColumnWidth(), height, lineTop);
             break;
         case TFlashReadTp::frColor:
-            result.colouredPos = atStart ? (line.empty() ? 0 : 1) : LastCharacterPos(line);
+            result.colouredPos = atStart ? (line.empty() ? 0 : 1) : LastCharacterPos(line, page);
             break;
         case TFlashReadTp::frSaw:
             result.textShift = atStart ? -(height / 2) : height / 2;

@@ -5,6 +5,7 @@
 
 #include "book/PageGeometry.h"
 #include "platform/Canvas.h"
+#include "platform/CodePage.h"
 
 namespace vellumar {
 
@@ -30,8 +31,9 @@ struct LineGuide {
 };
 
 /// The guide for display line `line` of kind `lineKind` whose text column starts at
-/// `columnLeft` and whose top is `lineTop`.
+/// `columnLeft` and whose top is `lineTop`; the line's text is in `page`.
 LineGuide GuideForLine(TFlashReadTp guide, int lineKind, std::string_view line,
-                       const PageGeometry& geometry, int columnLeft, int lineTop);
+                       const PageGeometry& geometry, int columnLeft, int lineTop,
+                       const CodePage& page);
 
 }  // namespace vellumar

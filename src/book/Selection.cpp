@@ -120,7 +120,7 @@ std::string Selection::SelText(std::span<const std::string> displayLines) const 
         return text;
     }
     const Range range = Ordered();
-    const CodePage& page = CodePage::Running();
+    const CodePage& page = *page_;
     for (int line = range.start.line < 0 ? 0 : range.start.line;
          line <= range.end.line && line < static_cast<int>(displayLines.size()); ++line) {
         const std::string& bytes = displayLines[static_cast<std::size_t>(line)];

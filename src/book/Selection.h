@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "book/HitTest.h"
+#include "platform/CodePage.h"
 
 namespace vellumar {
 
@@ -40,6 +41,9 @@ public:
     /// While dragging, brings the ends of the drag into reading order as the selection; the render
     /// calls this before it draws the text.
     void OrderForRender();
+
+    /// The code page of the display lines the text queries walk (a book's `Encoding`).
+    void SetEncoding(const CodePage& page) { page_ = &page; }
 
     bool Visible() const { return visible_; }
     /// The left button is held after a press on the text.
@@ -87,6 +91,7 @@ private:
     bool visible_ = false;
     bool selecting_ = false;
     bool justPressed_ = false;
+    const CodePage* page_ = &CodePage::Running();
 };
 
 }  // namespace vellumar

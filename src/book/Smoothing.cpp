@@ -15,9 +15,13 @@ std::string FontKey(const FontSpec& font) {
            (font.italic ? "i" : "") + (font.fixedPitch ? "f" : "");
 }
 
-std::uint16_t CharCode(std::string_view character) {
-    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(character[i]); };
-    return character.size() >= 2 ? static_cast<std::uint16_t>(byte(0) << 8 | byte(1)) : byte(0);
+// The same bytes are another character on another page, so the page is part of the key.
+std::uint64_t CharCode(std::string_view character, const CodePage& page) {
+    std::uint64_t code = static_cast<std::uint32_t>(page.Number());
+    for (char byte : character.substr(0, 4)) {
+        code = code << 8 | static_cast<std::uint8_t>(byte);
+    }
+    return code;
 }
 
 }  // namespace
@@ -52,7 +56,7 @@ const Smoothing::Coverage& Smoothing::CoverageOf(ICanvas& picture, std::string_v
     if (table_ == nullptr) {
         SetFont(picture.Font());
     }
-    std::uint16_t code = CharCode(character);
+    std::uint64_t code = CharCode(character, picture.Encoding());
     auto found = table_->find(code);
     if (found != table_->end()) {
         return found->second;
@@ -71,6 +75,7 @@ Smoothing::Coverage Smoothing::Compute(ICanvas& picture, std::string_view charac
         glyph_->SetSize(side, side);
     }
     glyph_->SetFont(bigFont_);
+    glyph_->SetEncoding(picture.Encoding());
     glyph_->FillRect(0, 0, side, side, 0xFFFFFF);
     glyph_->TextOut(kGlyphOrigin, kGlyphOrigin, character, 0x000000, 0xFFFFFF);
 

@@ -47,7 +47,7 @@ private:
         int rows = 0;
         std::vector<std::uint8_t> counts;
     };
-    using GlyphTable = std::unordered_map<std::uint16_t, Coverage>;
+    using GlyphTable = std::unordered_map<std::uint64_t, Coverage>;
 
     const Coverage& CoverageOf(ICanvas& picture, std::string_view character);
     Coverage Compute(ICanvas& picture, std::string_view character);

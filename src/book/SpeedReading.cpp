@@ -20,15 +20,14 @@ int RoundHalfEven(int numerator, int denominator) {
     return quotient;
 }
 
-/// The running code page's ideographic space, or empty when it has none of two bytes.
-const std::string& WideSpace() {
+/// The page's ideographic space, or empty when it has none.
+const std::string& WideSpace(const CodePage& page) {
     static thread_local int cachedFor = 0;
     static thread_local std::string bytes;
-    const CodePage& page = CodePage::Running();
     if (cachedFor != page.Number()) {
         cachedFor = page.Number();
-        bytes = page.IsDoubleByte() ? page.FromUtf8("\xE3\x80\x80") : std::string();
-        if (bytes.size() != 2) {
+        bytes = page.IsSingleByte() ? std::string() : page.FromUtf8("\xE3\x80\x80");
+        if (bytes == "?") {
             bytes.clear();
         }
     }
@@ -107,12 +106,11 @@ SpeedReading::TickResult SpeedReading::FlashStep(const FlashScreen& screen,
     const std::string& line = screen.displayLines[static_cast<std::size_t>(flashLine_)];
     const int length = static_cast<int>(line.size());
     AdvanceOverBlanks(line);
-    // A double-byte character is passed in one step.
+    // A character of several bytes is passed in one step.
     if (flashPos_ <= length) {
         std::size_t at = static_cast<std::size_t>(flashPos_ - 1);
-        if (CodePage::Running().ClassOf(line, at) == CharClass::Lead &&
-            CodePage::Running().CharLength(line, at) == 2) {
-            ++flashPos_;
+        if (page_->ClassOf(line, at) == CharClass::Lead) {
+            flashPos_ += static_cast<int>(page_->CharLength(line, at)) - 1;
         }
     }
     TickResult result;
@@ -129,15 +127,14 @@ SpeedReading::TickResult SpeedReading::FlashStep(const FlashScreen& screen,
 }
 
 void SpeedReading::AdvanceOverBlanks(const std::string& line) {
-    const std::string& wideSpace = WideSpace();
+    const std::string& wideSpace = WideSpace(*page_);
     const int length = static_cast<int>(line.size());
     while (flashPos_ <= length) {
         std::size_t at = static_cast<std::size_t>(flashPos_ - 1);
         if (line[at] == ' ') {
             flashPos_ += 1;
-        } else if (!wideSpace.empty() && flashPos_ < length &&
-                   line.compare(at, 2, wideSpace) == 0) {
-            flashPos_ += 2;
+        } else if (!wideSpace.empty() && line.compare(at, wideSpace.size(), wideSpace) == 0) {
+            flashPos_ += static_cast<int>(wideSpace.size());
         } else {
             break;
         }

@@ -7,6 +7,7 @@
 
 #include "book/PageGeometry.h"
 #include "book/ReadingGuide.h"
+#include "platform/CodePage.h"
 #include "platform/TextMetrics.h"
 
 namespace vellumar {
@@ -53,6 +54,8 @@ struct FlashScreen {
 /// selection replacement; `ClearOverlay` in every render of the picture.
 class SpeedReading {
 public:
+    /// The code page of the display lines it walks (a book's `Encoding`).
+    void SetEncoding(const CodePage& page) { page_ = &page; }
     static constexpr int kMinPace = 1;
     static constexpr int kMaxPace = 60000;
     /// About this long the cursor waits on a new screen after turning the page itself.
@@ -117,6 +120,7 @@ private:
     int flashLine_ = 0;
     int flashPos_ = 1;
     std::vector<CursorMark> overlay_;
+    const CodePage* page_ = &CodePage::Running();
 };
 
 }  // namespace vellumar

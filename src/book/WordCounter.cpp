@@ -1,14 +1,34 @@
 #include "book/WordCounter.h"
 
 #include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 namespace vellumar {
+namespace {
+
+// The ideographic space is E3 80 80.
+std::int64_t CountUtf8Words(std::string_view bytes) {
+    std::int64_t characters = 0;
+    std::int64_t spaces = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[pos]);
+        const std::size_t length = byte < 0x80 ? 1 : Utf8CharLength(bytes, pos);
+        spaces += (byte == ' ') | (length == 3 && bytes.compare(pos, 3, "\xE3\x80\x80") == 0);
+        ++characters;
+        pos += length;
+    }
+    return characters - spaces;
+}
+
+}  // namespace
 
 // One pass a character at a time, without branches on the text: mixed Chinese and English
 // would keep a branch predictor guessing wrong. The full-width space is A1 A1 as one character,
 // never a trail byte A1 followed by a lead byte A1.
-std::int64_t CountWordsIn(std::string_view bytes) {
-    const CodePage& page = CodePage::Running();
+std::int64_t CountWordsIn(std::string_view bytes, const CodePage& page) {
+    if (page.IsUtf8()) {
+        return CountUtf8Words(bytes);
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t spaces = 0;

@@ -5,8 +5,10 @@
 
 namespace vellumar {
 
-/// Characters in `bytes` (which start on a character boundary), not counting ASCII spaces and
-/// full-width spaces; a double-byte character counts one.
-std::int64_t CountWordsIn(std::string_view bytes);
+class CodePage;
+
+/// Characters of `page` in `bytes` (which start on a character boundary), not counting ASCII
+/// spaces and full-width spaces; a character of several bytes counts one.
+std::int64_t CountWordsIn(std::string_view bytes, const CodePage& page);
 
 }  // namespace vellumar

@@ -35,4 +35,18 @@ std::string ParseFileAndOptions(const std::string& command, const std::vector<st
     return {};
 }
 
+std::string ParseEncoding(const std::string& command, const std::string& value,
+                          std::optional<BookEncoding>& encoding) {
+    encoding = BookEncodingFromName(value);
+    if (encoding) {
+        return "";
+    }
+    std::string names;
+    for (BookEncoding known : AllBookEncodings()) {
+        names += names.empty() ? "" : ", ";
+        names += BookEncodingName(known);
+    }
+    return command + ": unknown encoding \"" + value + "\" (one of " + names + ")";
+}
+
 }  // namespace vellumar::cli

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/BookEncoding.h"
 #include "platform/Canvas.h"
 
 namespace vellumar::cli {
@@ -26,6 +27,11 @@ std::optional<T> Number(std::string_view text) {
 
 /// "FAMILY,PX": a family (which may itself hold commas) and a pixel height of 1 to 500.
 std::optional<FontSpec> ParseFont(const std::string& text);
+
+/// Reads the value of `--encoding` into `encoding`; returns an error message for `command`,
+/// empty when the name is one of ours.
+std::string ParseEncoding(const std::string& command, const std::string& value,
+                          std::optional<BookEncoding>& encoding);
 
 /// Applies one option with its value; returns an error message, empty when it is good.
 using OptionApplier =

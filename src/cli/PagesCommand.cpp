@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +16,14 @@
 #include "platform/AtomicFile.h"
 #include "platform/ManualDispatcher.h"
 #include "platform/qt/QtCanvas.h"
+#include "textconv/BookDecoding.h"
 
 namespace vellumar::cli {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: pages FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX]";
+    "usage: pages FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX] "
+    "[--encoding NAME]";
 
 struct PagesOptions {
     std::string path;
@@ -29,6 +32,7 @@ struct PagesOptions {
     std::optional<int> charWidth;
     std::optional<int> wideWidth;
     std::optional<FontSpec> font;
+    std::optional<BookEncoding> encoding;  ///< detected when not given
 };
 
 std::optional<int> PositiveNumber(const std::string& text) {
@@ -41,6 +45,9 @@ std::string ApplyOption(const std::string& option, const std::string& value,
     if (option == "--font") {
         options.font = ParseFont(value);
         return options.font ? "" : "pages: --font wants FAMILY,PX, not \"" + value + "\"";
+    }
+    if (option == "--encoding") {
+        return ParseEncoding("pages", value, options.encoding);
     }
     std::optional<int> number = PositiveNumber(value);
     if (!number) {
@@ -94,17 +101,25 @@ public:
     void Redraw() override {}
 };
 
-CharWidthTable WidthsOf(const PagesOptions& options) {
+// Measuring needs fonts, not a screen. The application and the canvas live until the book is
+// divided: a UTF-8 book's narrow characters are measured as the division meets them.
+struct FontMeasure {
+    FontMeasure() : app(argc, argv) {}
+    int argc = 1;
+    char name[14] = "vellumar-tool";
+    char* argv[2] = {name, nullptr};
+    QGuiApplication app;
+    QtCanvas canvas{1, 1};
+};
+
+CharWidthTable WidthsOf(const PagesOptions& options, const CodePage& page,
+                        std::unique_ptr<FontMeasure>& measure) {
     if (options.font) {
-        int argc = 1;
-        char name[] = "vellumar-tool";
-        char* argv[] = {name, nullptr};
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");  // measuring needs fonts, not a screen
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        QGuiApplication app(argc, argv);
-        QtCanvas canvas(1, 1);
-        return MeasureCharWidths(canvas, *options.font);
+        measure = std::make_unique<FontMeasure>();
+        return MeasureCharWidths(measure->canvas, *options.font, page);
     }
     CharWidthTable table;
     table.widths.fill(*options.charWidth);
@@ -125,15 +140,18 @@ int RunPages(const std::vector<std::string>& args) {
     if (!bytes) {
         return Fail("pages: cannot read " + options.path);
     }
-    CharWidthTable widths = WidthsOf(options);
+    DecodedBook decoded = DecodeBookFile(*bytes, options.encoding, CodePage::Running());
+    std::unique_ptr<FontMeasure> measure;
+    CharWidthTable widths = WidthsOf(options, decoded.Page(), measure);
 
     BookLines lines;
-    lines.AssignSilently(SplitTextLines(*bytes));
+    lines.AssignSilently(SplitTextLines(decoded.text));
     DividingOwner owner;
     ManualDispatcher dispatcher;
     TBookText book(owner, dispatcher);
     book.SetSourceLines(&lines);
-    book.SetWidths(widths.widths, widths.wide);
+    book.SetEncoding(decoded.Page());
+    book.SetWidths(widths.widths, widths.wide, widths.narrow);
     book.SetGeometry(options.width, options.lines);  // divides inline
 
     std::printf("%lld\n", static_cast<long long>(book.PageCount()));

@@ -12,13 +12,14 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "reader/VMBook.h"
+#include "textconv/BookDecoding.h"
 
 namespace vellumar::cli {
 namespace {
 
 constexpr char kUsage[] =
     "usage: render FILE --page N --out PNG [--size WxH] [--pages 1|2] [--font FAMILY,PX] "
-    "[--smooth 0|1] [--codepage 936|950|1252] [--start OFFSET]\n"
+    "[--smooth 0|1] [--codepage 936|950|1252] [--encoding NAME] [--start OFFSET]\n"
     "  --start OFFSET opens the book at that book offset; --page N then counts from the screen\n"
     "  that holds it (page 1 is that screen), else from the first screen";
 
@@ -33,6 +34,7 @@ struct RenderOptions {
     std::optional<FontSpec> font;
     bool smooth = true;
     std::optional<int> codePage;
+    std::optional<BookEncoding> encoding;  ///< detected when not given
 };
 
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
@@ -91,6 +93,9 @@ std::string ApplyOption(const std::string& option, const std::string& value,
     if (option == "--codepage") {
         options.codePage = Number<int>(value);
         return options.codePage && CodePage::ForNumber(*options.codePage) != nullptr ? "" : bad();
+    }
+    if (option == "--encoding") {
+        return ParseEncoding("render", value, options.encoding);
     }
     return "render: unknown option " + option;
 }
@@ -151,7 +156,9 @@ int RunRender(const std::vector<std::string>& args) {
     if (options.start) {
         book.Book().SetStartOffset(*options.start);
     }
-    book.SetLines(SplitTextLines(*bytes));  // divides inline
+    DecodedBook decoded = DecodeBookFile(*bytes, options.encoding, CodePage::Running());
+    book.SetEncoding(decoded.Page());
+    book.SetLines(SplitTextLines(decoded.text));  // divides inline
 
     const std::int64_t screens = book.Book().PageCount();
     if (options.start && *options.start > book.Lines().TextSize()) {

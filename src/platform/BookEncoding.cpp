@@ -188,4 +188,12 @@ std::string EncodeBook(std::string_view text, BookEncoding encoding) {
     }
 }
 
+bool GbBig5CommandsApply(BookEncoding encoding) {
+    return encoding == BookEncoding::Gbk || encoding == BookEncoding::Big5;
+}
+
+BookEncoding EncodingAfterGbBig5(bool toBig5) {
+    return toBig5 ? BookEncoding::Big5 : BookEncoding::Gbk;
+}
+
 }  // namespace vellumar

@@ -44,6 +44,12 @@ std::string DecodeBook(std::string_view fileBytes, BookEncoding encoding);
 /// produced, marks included. A character the form cannot store becomes "?".
 std::string EncodeBook(std::string_view text, BookEncoding encoding);
 
+/// The GB2312/Big5 conversion commands work on the bytes of GBK and Big5 books only; for the
+/// other forms they stay disabled.
+bool GbBig5CommandsApply(BookEncoding encoding);
+/// The form a book is in after a GB2312/Big5 conversion of its text.
+BookEncoding EncodingAfterGbBig5(bool toBig5);
+
 /// The byte-order mark a form begins with; empty for the forms without one.
 std::string_view ByteOrderMark(BookEncoding encoding);
 

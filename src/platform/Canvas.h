@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace vellumar {
 
 /// A colour as 0x00BBGGRR: red in the low byte, green in the next, blue in the third.
@@ -91,6 +93,9 @@ public:
 
     virtual void SetFont(const FontSpec& font) = 0;
     virtual const FontSpec& Font() const = 0;
+    /// The code page the text calls' bytes are in; the running one until set.
+    virtual void SetEncoding(const CodePage& page) = 0;
+    virtual const CodePage& Encoding() const = 0;
     /// Advance width and cell height of `bytes` in the current font.
     virtual Extent TextExtent(std::string_view bytes) = 0;
     /// Draws `bytes` with the top-left of their cell at (x, y), cell background included.

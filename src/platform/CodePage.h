@@ -44,6 +44,7 @@ public:
     /// The name shown to the user: "GBK", "Big5", "windows-1252" or "UTF-8".
     const char* Name() const { return name_; }
     CodePageKind Kind() const { return kind_; }
+    bool IsSingleByte() const { return kind_ == CodePageKind::SingleByte; }
     bool IsDoubleByte() const { return kind_ == CodePageKind::DoubleByte; }
     bool IsUtf8() const { return kind_ == CodePageKind::Utf8; }
 

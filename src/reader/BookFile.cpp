@@ -7,6 +7,7 @@
 
 #include "book/BookLines.h"
 #include "platform/AtomicFile.h"
+#include "textconv/BookDecoding.h"
 
 namespace vellumar {
 namespace {
@@ -22,7 +23,7 @@ BookFile Failure(const char* caption, const QString& text) {
 
 }  // namespace
 
-BookFile ReadBookFile(const QString& path) {
+BookFile ReadBookFile(const QString& path, std::optional<BookEncoding> chosen) {
     QFileInfo info(path);
     if (!info.exists()) {
         return Failure("Information", QStringLiteral("File %1 not found!").arg(path));
@@ -34,8 +35,10 @@ BookFile ReadBookFile(const QString& path) {
     if (!bytes) {
         return Failure("Error", QStringLiteral("Cannot read the file %1.").arg(path));
     }
+    DecodedBook book = DecodeBookFile(*bytes, chosen, CodePage::Running());
     BookFile file;
-    file.lines = SplitTextLines(*bytes);
+    file.encoding = book.encoding;
+    file.lines = SplitTextLines(book.text);
     return file;
 }
 

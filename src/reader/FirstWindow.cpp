@@ -23,13 +23,15 @@ constexpr std::size_t kThreadedBookLines = 2000;
 /// A window that shows one book full size and turns its pages.
 class FirstWindow final : public QWidget {
 public:
-    FirstWindow(const QString& path, std::vector<std::string> lines) : book_(new TVMBook(this)) {
+    FirstWindow(const QString& path, std::vector<std::string> lines, const CodePage& encoding)
+        : book_(new TVMBook(this)) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(book_);
         setFocusProxy(book_);
 
         ApplyVMBook2Design(*book_);
+        book_->SetEncoding(encoding);
         book_->SetTitle(path.toStdString());
         book_->Book().SetThreaded(lines.size() > kThreadedBookLines);
         connect(book_, &TVMBook::clicked, this, &FirstWindow::TurnByClick);
@@ -50,7 +52,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->matches(QKeySequence::Copy)) {
             // The selection, or the whole screen when nothing is selected.
-            QGuiApplication::clipboard()->setText(FromCodePage(book_->GetSelText()));
+            QGuiApplication::clipboard()->setText(
+                QString::fromStdString(book_->Encoding().ToUtf8(book_->GetSelText())));
             return;
         }
         switch (event->key()) {
@@ -125,7 +128,7 @@ QWidget* OpenFirstWindow(const QString& path) {
         return nullptr;
     }
     auto* window = new FirstWindow(QDir::cleanPath(QFileInfo(bookPath).absoluteFilePath()),
-                                   std::move(file.lines));
+                                   std::move(file.lines), HeldCodePage(file.encoding));
     window->show();
     return window;
 }

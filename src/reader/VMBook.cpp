@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "book/CanvasTextMetrics.h"
+#include "book/CodePointWidths.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtUiDispatcher.h"
 #include "reader/HandCursors.h"
@@ -303,8 +304,34 @@ void TVMBook::TextChanged() {
 }
 
 void TVMBook::MeasureChars() {
-    CharWidthTable table = MeasureCharWidths(measure_, look_.font);
-    model_->SetWidths(table.widths, table.wide);
+    const CodePage& page = model_->Encoding();
+    CharWidthTable table = MeasureCharWidths(measure_, look_.font, page);
+    if (!page.IsUtf8()) {
+        narrow_.reset();
+    } else if (narrow_ == nullptr || !(narrowFont_ == look_.font)) {
+        // The division thread measures too: it gets metrics of its own rather than the canvas
+        // the user-interface thread draws and hit-tests with.
+        narrowFont_ = look_.font;
+        narrow_ = std::make_shared<CodePointWidths>(
+            [metrics = QFontMetrics(ToQFont(look_.font))](std::string_view utf8) {
+                return metrics.horizontalAdvance(
+                    QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+            });
+    }
+    model_->SetWidths(table.widths, table.wide, narrow_);
+}
+
+void TVMBook::SetEncoding(const CodePage& page) {
+    if (&page == &model_->Encoding()) {
+        return;
+    }
+    model_->SetEncoding(page);
+    selection_.SetEncoding(page);
+    speed_.SetEncoding(page);
+    MeasureChars();
+    if (!Loading()) {
+        TextChanged();
+    }
 }
 
 void TVMBook::GeometryChanged() {
@@ -335,8 +362,8 @@ void TVMBook::HideSelection() {
 }
 
 std::optional<ScreenPosition> TVMBook::HitTest(int x, int y) const {
-    CanvasTextMetrics metrics(measure_, look_.font);
-    return vellumar::HitTest(Geometry(), model_->DisplayLines(), metrics, x, y);
+    CanvasTextMetrics metrics(measure_, look_.font, model_->Encoding());
+    return vellumar::HitTest(Geometry(), model_->DisplayLines(), metrics, model_->Encoding(), x, y);
 }
 
 void TVMBook::SetSelVisible(bool visible) {
@@ -397,6 +424,7 @@ void TVMBook::RenderPicture() {
     screen.foundChar = model_->FoundChar();
     screen.foundLength = model_->FoundLength();
     screen.selection = {selection_.Visible(), start.line, start.pos, end.line, end.pos};
+    screen.encoding = &model_->Encoding();
     selText_ = renderer_.Render(Geometry(), look_, screen);
     speed_.ClearOverlay();
 }
@@ -504,7 +532,7 @@ void TVMBook::UpdateCursorShape(bool buttonHeld) {
 // --- speed reading ------------------------------------------------------------------------------
 
 void TVMBook::OnTimerTick() {
-    CanvasTextMetrics metrics(measure_, look_.font);
+    CanvasTextMetrics metrics(measure_, look_.font, model_->Encoding());
     PageGeometry geometry = Geometry();
     FlashScreen screen{geometry, model_->DisplayLines(), metrics};
     SpeedReading::TickResult result =

@@ -140,6 +140,10 @@ public:
     void TextChanged();
     /// Fills the model's width tables from the body font.
     void MeasureChars();
+    /// The code page the book's lines are in (the running one until set): measures again and,
+    /// unless loading, lays the book out anew. Set it before the lines of a new book.
+    void SetEncoding(const CodePage& page);
+    const CodePage& Encoding() const { return model_->Encoding(); }
     /// Renders the picture now when it is dirty, as the next paint would.
     void RenderIfDirty();
 
@@ -221,6 +225,9 @@ private:
     int wheelAngle_ = 0;
     /// Declared last so it is destroyed first: its division thread reads the lines and flags.
     std::unique_ptr<TBookText> model_;
+    /// A UTF-8 book's narrow advances in `narrowFont_`.
+    std::shared_ptr<const CodePointWidths> narrow_;
+    FontSpec narrowFont_;
 };
 
 /// The reading book's design: two pages, ruled, page numbers, "宋体" at 20 pixels.

@@ -129,10 +129,11 @@ TEST(BookTextWrap, AgreesWithTheRuleOnRandomLines) {
             ASSERT_EQ(result.paragraphEnd, expected.paragraphEnd) << "round " << round;
             // The division counts words while it wraps; they must be the display line's own.
             std::int64_t words = 0;
-            LineWrapper(UnitWidths(widthOfW), wideWidth, wrapWidth)
+            LineWrapper(UnitWidths(widthOfW), wideWidth, wrapWidth, CodePage::Running())
                 .WrapCounting(line, static_cast<std::size_t>(start - 1), words);
             ASSERT_EQ(words, CountWordsIn(line.substr(static_cast<std::size_t>(start - 1),
-                                                      static_cast<std::size_t>(expected.length))))
+                                                      static_cast<std::size_t>(expected.length)),
+                                          CodePage::Running()))
                 << "round " << round << ", start " << start;
             start += expected.length;
         }

@@ -61,7 +61,8 @@ TEST(HitTestTest, OnePageFindsLineAndCharacter) {
         {"between the last row and the bottom margin", 30, 285, std::nullopt},
     };
     for (const HitCase& c : cases) {
-        EXPECT_EQ(HitTest(OnePage(), lines, kFont, c.x, c.y), c.expected) << c.what;
+        EXPECT_EQ(HitTest(OnePage(), lines, kFont, CodePage::Running(), c.x, c.y), c.expected)
+            << c.what;
     }
 }
 
@@ -75,16 +76,17 @@ TEST(HitTestTest, TwoPagesContinueOnTheRightPage) {
         {"right page past its text ends the screen", 440, 65, ScreenPosition{13, 6}},
     };
     for (const HitCase& c : cases) {
-        EXPECT_EQ(HitTest(TwoPages(), lines, kFont, c.x, c.y), c.expected) << c.what;
+        EXPECT_EQ(HitTest(TwoPages(), lines, kFont, CodePage::Running(), c.x, c.y), c.expected)
+            << c.what;
     }
 }
 
 TEST(HitTestTest, FailsWithoutLinesOrRoom) {
-    EXPECT_FALSE(HitTest(OnePage(), {}, kFont, 30, 25));
+    EXPECT_FALSE(HitTest(OnePage(), {}, kFont, CodePage::Running(), 30, 25));
     PageGeometry flat = OnePage();
     flat.height = 50;  // no whole row between the margins
     const std::vector<std::string> lines = {"abc"};
-    EXPECT_FALSE(HitTest(flat, lines, kFont, 30, 25));
+    EXPECT_FALSE(HitTest(flat, lines, kFont, CodePage::Running(), 30, 25));
 }
 
 TEST(HitTestTest, ZonesAndCursorShapes) {

@@ -57,7 +57,8 @@ TEST(ReadingGuideTest, GuidesMarkTheLineEndsOfLongParagraphs) {
         {"saw moves kind 2 right", TFlashReadTp::frSaw, 2, 8, 0, {}},
     };
     for (const Case& c : cases) {
-        LineGuide guide = GuideForLine(c.guide, c.kind, line, g, g.marginLeft, top);
+        LineGuide guide =
+            GuideForLine(c.guide, c.kind, line, g, g.marginLeft, top, CodePage::Running());
         EXPECT_EQ(guide.textShift, c.shift) << c.what;
         EXPECT_EQ(guide.colouredPos, c.colouredPos) << c.what;
         EXPECT_EQ(AsPairs(guide.triangle), c.triangle) << c.what;

@@ -91,13 +91,13 @@ TEST(BookTitleTest, NameWithoutFoldersAndExtension) {
 TEST(MeasureCharsTest, WideWidthFromASquareCharacterOrTheWidestByte) {
     RecordingCanvas canvas(1, 1);
     const FontSpec body{"Body", -16};
-    CharWidthTable gbk = MeasureCharWidths(canvas, body);
+    CharWidthTable gbk = MeasureCharWidths(canvas, body, CodePage::Running());
     EXPECT_EQ(gbk.widths['a'], 8);
     EXPECT_EQ(gbk.widths[0xB0], 8);  // a lead byte alone is measured as one byte
     EXPECT_EQ(gbk.wide, 16);         // "永"
 
     ASSERT_TRUE(CodePage::SetRunning(1252));
-    CharWidthTable western = MeasureCharWidths(canvas, body);
+    CharWidthTable western = MeasureCharWidths(canvas, body, CodePage::Running());
     CodePage::SetRunning(936);
     EXPECT_EQ(western.wide, 8) << "no double-byte characters: the widest single byte";
 }

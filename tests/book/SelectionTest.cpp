@@ -123,8 +123,8 @@ TEST(SelectionTest, TwoPageDragFromTheLeftPageIntoTheRightPage) {
     const testing::FixedMetrics font(8, 16);
     Selection selection;
     // From inside "three" on the left page's last row to inside "four" on the right page.
-    selection.Press(true, HitTest(g, screen, font, 20 + 17, 65));
-    selection.Move(true, HitTest(g, screen, font, 420 + 17, 25));
+    selection.Press(true, HitTest(g, screen, font, CodePage::Running(), 20 + 17, 65));
+    selection.Move(true, HitTest(g, screen, font, CodePage::Running(), 420 + 17, 25));
     EXPECT_EQ(selection.SelText(screen), "ree\r\nfo");
     EXPECT_EQ(selection.Start(), (ScreenPosition{2, 3}));
     EXPECT_EQ(selection.End(), (ScreenPosition{3, 3}));

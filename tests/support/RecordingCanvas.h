@@ -14,8 +14,9 @@
 namespace vellumar::testing {
 
 /// A canvas in memory that records what is drawn and keeps real pixels, with fixed text
-/// metrics: a font of pixel height h gives single-byte characters h / 2 pixels, double-byte
-/// characters h pixels, and cells h pixels high. A glyph's ink is its cell less a one-pixel
+/// metrics: a font of pixel height h gives narrow characters h / 2 pixels, wide characters
+/// (double-byte ones, and on UTF-8 those of East Asian Width W or F) h pixels, and cells h pixels
+/// high. A glyph's ink is its cell less a one-pixel
 /// border, so smoothed glyphs show full and partial coverage.
 class RecordingCanvas final : public ICanvas {
 public:
@@ -77,14 +78,16 @@ public:
 
     void SetFont(const FontSpec& font) override { font_ = font; }
     const FontSpec& Font() const override { return font_; }
+    void SetEncoding(const CodePage& page) override { encoding_ = &page; }
+    const CodePage& Encoding() const override { return *encoding_; }
     Extent TextExtent(std::string_view bytes) override {
         ++extentCalls;
         int h = std::abs(font_.height);
         int width = 0;
-        const CodePage& page = CodePage::Running();
+        const CodePage& page = *encoding_;
         for (std::size_t at = 0; at < bytes.size();) {
             std::size_t size = page.CharLength(bytes, at);
-            width += size == 2 ? h : h / 2;
+            width += page.IsWide(bytes.substr(at, size)) ? h : h / 2;
             at += size;
         }
         return {width, h};
@@ -146,6 +149,7 @@ private:
     int height_ = 1;
     std::vector<std::uint8_t> pixels_;
     FontSpec font_;
+    const CodePage* encoding_ = &CodePage::Running();
 };
 
 }  // namespace vellumar::testing

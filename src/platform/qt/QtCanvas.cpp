@@ -14,14 +14,17 @@ QImage::Format ImageFormat(PixelFormat format) {
     return format == PixelFormat::Gray8 ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
 }
 
-std::uint16_t CharCode(std::string_view bytes) {
-    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-    return bytes.size() == 2 ? static_cast<std::uint16_t>(byte(0) << 8 | byte(1)) : byte(0);
+// A character's bytes, up to four, as one key.
+std::uint32_t CharCode(std::string_view bytes) {
+    std::uint32_t code = 0;
+    for (char byte : bytes.substr(0, 4)) {
+        code = code << 8 | static_cast<std::uint8_t>(byte);
+    }
+    return code;
 }
 
-bool IsOneCharacter(std::string_view bytes) {
-    return bytes.size() == 1 ||
-           (bytes.size() == 2 && CodePage::Running().CharLength(bytes, 0) == 2);
+bool IsOneCharacter(std::string_view bytes, const CodePage& page) {
+    return bytes.size() == 1 || (!bytes.empty() && page.CharLength(bytes, 0) == bytes.size());
 }
 
 // The cache key: everything of a font that changes a glyph's shape, not its colour.
@@ -160,8 +163,12 @@ void QtCanvas::SetFont(const FontSpec& font) {
     }
 }
 
+void QtCanvas::SetEncoding(const CodePage& page) {
+    encoding_ = &page;
+}
+
 void QtCanvas::FollowCodePage() {
-    int page = CodePage::Running().Number();
+    int page = encoding_->Number();
     if (page != charactersPage_) {
         // The same bytes are other characters on another page.
         characters_.clear();
@@ -175,21 +182,21 @@ void QtCanvas::FollowCodePage() {
 
 const QString& QtCanvas::TextOf(std::string_view bytes) {
     FollowCodePage();
-    if (!IsOneCharacter(bytes)) {
-        scratch_ = FromCodePage(bytes);
+    if (!IsOneCharacter(bytes, *encoding_)) {
+        scratch_ = QString::fromStdString(encoding_->ToUtf8(bytes));
         return scratch_;
     }
-    std::uint16_t code = CharCode(bytes);
+    std::uint32_t code = CharCode(bytes);
     auto found = characters_.find(code);
     if (found == characters_.end()) {
-        found = characters_.emplace(code, FromCodePage(bytes)).first;
+        found = characters_.emplace(code, QString::fromStdString(encoding_->ToUtf8(bytes))).first;
     }
     return found->second;
 }
 
 Extent QtCanvas::TextExtent(std::string_view bytes) {
     FollowCodePage();
-    bool single = IsOneCharacter(bytes);
+    bool single = IsOneCharacter(bytes, *encoding_);
     if (single) {
         auto found = current_->extents.find(CharCode(bytes));
         if (found != current_->extents.end()) {
@@ -205,7 +212,7 @@ Extent QtCanvas::TextExtent(std::string_view bytes) {
 
 QtCanvas::GlyphInk& QtCanvas::InkOf(std::string_view bytes) {
     FollowCodePage();
-    const std::uint16_t code = CharCode(bytes);
+    const std::uint32_t code = CharCode(bytes);
     auto found = current_->inks.find(code);
     if (found != current_->inks.end()) {
         return found->second;
@@ -306,7 +313,7 @@ void QtCanvas::TextOut(int x, int y, std::string_view bytes, Color text, Color b
     if (bytes.empty()) {
         return;
     }
-    if (format_ == PixelFormat::Rgb24 && IsOneCharacter(bytes)) {
+    if (format_ == PixelFormat::Rgb24 && IsOneCharacter(bytes, *encoding_)) {
         BlendInk(x, y, InkOf(bytes), text, background);
         return;
     }
@@ -326,7 +333,9 @@ std::uint8_t* QtCanvas::ScanLine(int y) {
 
 std::unique_ptr<ICanvas> QtCanvas::CreateCompatible(int width, int height,
                                                     PixelFormat format) const {
-    return std::make_unique<QtCanvas>(width, height, format);
+    auto canvas = std::make_unique<QtCanvas>(width, height, format);
+    canvas->SetEncoding(*encoding_);
+    return canvas;
 }
 
 }  // namespace vellumar

@@ -51,6 +51,8 @@ public:
 
     void SetFont(const FontSpec& font) override;
     const FontSpec& Font() const override { return font_; }
+    void SetEncoding(const CodePage& page) override;
+    const CodePage& Encoding() const override { return *encoding_; }
     Extent TextExtent(std::string_view bytes) override;
     void TextOut(int x, int y, std::string_view bytes, Color text, Color background) override;
 
@@ -95,13 +97,13 @@ private:
         int cell = 0;
         /// From the cell's top to the baseline: Qt's ascent less half of that extra room.
         int baseline = 0;
-        std::unordered_map<std::uint16_t, Extent> extents;
-        std::unordered_map<std::uint16_t, GlyphInk> inks;
+        std::unordered_map<std::uint32_t, Extent> extents;
+        std::unordered_map<std::uint32_t, GlyphInk> inks;
     };
 
     QPainter& Painter();
     void EndPainting();
-    /// Forgets converted characters, widths and ink when the running code page changed.
+    /// Forgets converted characters, widths and ink when the code page changed.
     void FollowCodePage();
     /// The bytes as text; single characters are converted once and kept.
     const QString& TextOf(std::string_view bytes);
@@ -118,7 +120,8 @@ private:
     FontSpec font_;
     std::unordered_map<std::string, std::unique_ptr<FontCache>> fonts_;
     FontCache* current_ = nullptr;
-    std::unordered_map<std::uint16_t, QString> characters_;
+    std::unordered_map<std::uint32_t, QString> characters_;
+    const CodePage* encoding_ = &CodePage::Running();
     int charactersPage_ = 0;
     QString scratch_;
     Blend blend_;

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TempDir.h"
+#include "platform/BookEncodingChoices.h"
+
+namespace vellumar {
+namespace {
+
+using testing::ReadAll;
+using testing::TempDir;
+
+TEST(BookEncodingChoicesTest, ARememberedChoiceIsFoundOnTheNextLoad) {
+    TempDir dir;
+    const std::string file = (dir.Path() / BookEncodingChoices::kFileName).string();
+    {
+        BookEncodingChoices choices(file);
+        EXPECT_EQ(choices.Find("/books/a.txt"), std::nullopt);
+        EXPECT_EQ(choices.Remember("/books/a.txt", BookEncoding::Big5), "");
+        EXPECT_EQ(choices.Remember("/books/b.txt", BookEncoding::Utf16Le), "");
+        EXPECT_EQ(choices.Remember("/books/a.txt", BookEncoding::Gb18030), "");
+    }
+    EXPECT_EQ(ReadAll(file), "GB18030\t/books/a.txt\nUTF-16LE\t/books/b.txt\n");
+    BookEncodingChoices later(file);
+    EXPECT_EQ(later.Find("/books/a.txt"), BookEncoding::Gb18030);
+    EXPECT_EQ(later.Find("/books/A.txt"), std::nullopt);  // names are case-sensitive
+    // "Auto" forgets the choice.
+    EXPECT_EQ(later.Remember("/books/a.txt", std::nullopt), "");
+    EXPECT_EQ(BookEncodingChoices(file).Find("/books/a.txt"), std::nullopt);
+}
+
+TEST(BookEncodingChoicesTest, KeepsTheNewestEntriesAndSkipsWhatItCannotRead) {
+    TempDir dir;
+    std::string text = "no tab here\nKOI8-R\t/x.txt\nUTF-8\t/dup.txt\nBig5\t/dup.txt\n";
+    const std::string file = dir.Write("encodings.dat", text).string();
+    BookEncodingChoices choices(file);
+    ASSERT_EQ(choices.Entries().size(), 1u);
+    EXPECT_EQ(choices.Find("/dup.txt"), BookEncoding::Utf8);
+
+    for (std::size_t i = 0; i < BookEncodingChoices::kMaxEntries + 5; ++i) {
+        ASSERT_EQ(choices.Remember("/book" + std::to_string(i), BookEncoding::Gbk), "");
+    }
+    EXPECT_EQ(choices.Entries().size(), BookEncodingChoices::kMaxEntries);
+    EXPECT_EQ(choices.Entries().front().first, "/book504");
+    EXPECT_EQ(choices.Find("/dup.txt"), std::nullopt);  // the oldest fell off
+    EXPECT_NE(choices.Remember("/two\nlines.txt", BookEncoding::Gbk), "");
+}
+
+TEST(BookEncodingChoicesTest, TheMenuChecksAutoOrTheRememberedEncoding) {
+    std::vector<EncodingMenuItem> automatic = EncodingMenu(std::nullopt);
+    ASSERT_EQ(automatic.size(), AllBookEncodings().size() + 1);
+    EXPECT_EQ(automatic[0].caption, "Auto");
+    EXPECT_TRUE(automatic[0].checked);
+    std::vector<EncodingMenuItem> big5 = EncodingMenu(BookEncoding::Big5);
+    for (const EncodingMenuItem& item : big5) {
+        EXPECT_EQ(item.checked, item.caption == "Big5") << item.caption;
+    }
+}
+
+TEST(BookEncodingChoicesTest, GbBig5CommandsApplyToGbkAndBig5BooksOnly) {
+    for (BookEncoding encoding : AllBookEncodings()) {
+        const bool expected = encoding == BookEncoding::Gbk || encoding == BookEncoding::Big5;
+        EXPECT_EQ(GbBig5CommandsApply(encoding), expected) << BookEncodingName(encoding);
+    }
+    EXPECT_EQ(EncodingAfterGbBig5(true), BookEncoding::Big5);
+}
+
+}  // namespace
+}  // namespace vellumar
