@@ -35,7 +35,12 @@ void BM_ScanText100MB(benchmark::State& state) {
     state.counters["chapters"] = static_cast<double>(chapters);
     state.SetLabel(state.range(0) == 0 ? "built-in rules" : "with a rule of the reader's own");
 }
-BENCHMARK(BM_ScanText100MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScanText100MB)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The background scan of an open book's lines, from its start to its last batch on the UI
 // thread; `first_batch_ms` is how long the contents panel waits for its first chapters.

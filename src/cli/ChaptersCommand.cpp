@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "book/ChapterRules.h"
+#include "cli/EncodingName.h"
 #include "cli/ToolCommand.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
@@ -16,30 +17,13 @@ namespace {
 constexpr char kUsage[] =
     "usage: chapters FILE [--encoding GBK|Big5|Windows-1252|UTF-8] [--rule REGEX]";
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 // The book's encoding by name or code page number; nullptr for a name we do not know.
 std::shared_ptr<const HeadingEncoding> EncodingNamed(const std::string& name) {
-    const std::string lower = Lower(name);
-    if (lower == "utf-8" || lower == "utf8" || lower == "65001") {
+    const std::optional<int> number = EncodingNumber(name);
+    if (number == kUtf8Number) {
         return Utf8HeadingEncoding();
     }
-    int number = 0;
-    if (lower == "gbk" || lower == "gb2312" || lower == "cp936" || lower == "936") {
-        number = 936;
-    } else if (lower == "big5" || lower == "cp950" || lower == "950") {
-        number = 950;
-    } else if (lower == "windows-1252" || lower == "cp1252" || lower == "1252") {
-        number = 1252;
-    }
-    const CodePage* page = CodePage::ForNumber(number);
+    const CodePage* page = number ? CodePage::ForNumber(*number) : nullptr;
     return page != nullptr ? HeadingEncodingOf(*page) : nullptr;
 }
 

@@ -70,5 +70,46 @@ TEST(ChaptersTool, RefusesBadInput) {
     EXPECT_EQ(RunTool("chapters " + book + " --encoding UTF-8").out, "1\tChapter 1\n");
 }
 
+TEST(ConvertOpenccTool, ConvertsByPhrasesInTheTextsOwnEncoding) {
+    TempDir dir;
+    struct Case {
+        std::string options;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"s2t", "头发\n发展\n", "頭髮\n發展\n"},  // valid UTF-8 stays UTF-8
+        {"t2s.json", "頭髮", "头发"},
+        // GBK in, GBK out: 头发 -> 頭髮
+        {"s2t", "\xCD\xB7\xB7\xA2", "\xEE\x5E\xF3\x8C"},
+        // Big5 named: 頭髮 -> 头发 cannot be held by Big5 and reads "??" where it lacks them
+        {"t2s --encoding Big5", "\xC0\x59\xBE\x76", "??"},
+    };
+    for (const Case& c : cases) {
+        const std::string config = c.options.substr(0, c.options.find(' '));
+        const std::string rest =
+            c.options.find(' ') == std::string::npos ? "" : c.options.substr(c.options.find(' '));
+        const std::string in = dir.Write("in.txt", c.input).string();
+        const std::string out = (dir.Path() / "out.txt").string();
+        EXPECT_EQ(RunTool("convert --opencc " + config + " " + in + " " + out + rest).exitCode, 0)
+            << c.options;
+        EXPECT_EQ(testing::ReadAll(out), c.output) << c.options;
+    }
+}
+
+TEST(ConvertOpenccTool, FailsWithoutTouchingTheOutput) {
+    TempDir dir;
+    const std::string in = dir.Write("in.txt", "头发").string();
+    const std::string out = dir.Write("out.txt", "kept").string();
+    EXPECT_EQ(RunTool("convert --opencc no-such " + in + " " + out).exitCode, 2);
+    EXPECT_EQ(RunTool("convert --opencc s2t " + in + " " + out + " --encoding x").exitCode, 2);
+    EXPECT_EQ(RunTool("convert --opencc s2t " + in + " " + out + " --encoding UTF-8 x").exitCode,
+              2);
+    EXPECT_EQ(RunTool("convert --opencc s2t " + in + ".missing " + out).exitCode, 1);
+    const std::string gbk = dir.Write("gbk.txt", "\xB7\xA2").string();  // 发, not UTF-8
+    EXPECT_EQ(RunTool("convert --opencc s2t " + gbk + " " + out + " --encoding UTF-8").exitCode, 1);
+    EXPECT_EQ(testing::ReadAll(out), "kept");
+}
+
 }  // namespace
 }  // namespace vellumar
