@@ -21,7 +21,8 @@ struct BookFile {
 /// Reads the file as book lines in `chosen` when given, else in the form detection finds.
 BookFile ReadBookFile(const QString& path, std::optional<BookEncoding> chosen = std::nullopt);
 
-/// The sample book beside the executable ("data/sample/poems.txt") or in the source tree; empty
+/// The sample book shipped with the program (bin/data/sample/poems.txt in a build tree,
+/// share/vellumar/sample/poems.txt in an install) or the one in the source tree; empty
 /// when neither exists.
 QString SampleBookPath();
 
