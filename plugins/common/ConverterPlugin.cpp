@@ -15,11 +15,28 @@ namespace {
 std::unique_ptr<TextSource> source;
 std::string converted;  // text produced and not yet handed out starts at `served`
 std::size_t served = 0;
+const CodePage* askedPage = nullptr;   // the program's running code page
+const CodePage* outputPage = nullptr;  // decided by the first piece
+bool utf8Allowed = false;              // the program reads `textCodePage`
 
 void Reset() {
     source.reset();
     std::string().swap(converted);
     served = 0;
+    askedPage = nullptr;
+    outputPage = nullptr;
+    utf8Allowed = false;
+}
+
+// The asked page unless the text holds a character it cannot show ("Loïc" under GBK) and the
+// program can take UTF-8. A document produced in pieces is judged by its first piece.
+const CodePage& DecideOutput(const std::string& utf8) {
+    if (outputPage == nullptr) {
+        const std::string repaired = CodePage::Utf8().FromUtf8(utf8);
+        const bool shown = askedPage->ToUtf8(askedPage->FromUtf8(repaired)) == repaired;
+        outputPage = shown || !utf8Allowed ? askedPage : &CodePage::Utf8();
+    }
+    return *outputPage;
 }
 
 // Converts until `wanted` bytes wait to be handed out or the document has no more.
@@ -29,8 +46,12 @@ void Produce(std::size_t wanted) {
         served = 0;
     }
     while (source && converted.size() - served < wanted) {
-        if (!source->Next(converted)) {
+        std::string piece;
+        if (!source->Next(piece)) {
             source.reset();
+        }
+        if (!piece.empty()) {
+            converted += DecideOutput(piece).FromUtf8(piece);
         }
     }
 }
@@ -85,7 +106,9 @@ VMR_EXPORT int CreateConverter(ConverterStream* stream) {
         if (!ReadDocument(stream, document)) {
             return 1;
         }
-        source = OpenText(std::move(document), OutputPage(stream));
+        askedPage = &OutputPage(stream);
+        utf8Allowed = stream->size >= vellumar::kConverterStreamWithTextCodePage;
+        source = OpenText(std::move(document), *askedPage);
         return 0;
     } catch (...) {
         Reset();
@@ -93,12 +116,15 @@ VMR_EXPORT int CreateConverter(ConverterStream* stream) {
     }
 }
 
-VMR_EXPORT int ReadConverter(ConverterStream*, char* buffer, std::uint32_t size,
+VMR_EXPORT int ReadConverter(ConverterStream* stream, char* buffer, std::uint32_t size,
                              std::uint32_t* written) {
     try {
         Produce(size);
     } catch (...) {
         source.reset();  // hand out what was converted before the failure
+    }
+    if (stream != nullptr && utf8Allowed && outputPage != nullptr) {
+        stream->textCodePage = static_cast<std::uintptr_t>(outputPage->Number());
     }
     std::size_t count =
         buffer != nullptr ? std::min<std::size_t>(size, converted.size() - served) : 0;

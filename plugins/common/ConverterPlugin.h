@@ -10,8 +10,8 @@
 namespace vellumar::plugin {
 
 /// A document's text, produced piece by piece (a PDF page at a time) so that a preview stops
-/// converting once it has what it asked for. Text is 8-bit in the output code page, lines
-/// separated by CR LF; pieces end at line ends.
+/// converting once it has what it asked for. Text is UTF-8, lines separated by CR LF; pieces
+/// end at line ends. The exports turn it into the code page the program reads.
 class TextSource {
 public:
     virtual ~TextSource() = default;
@@ -19,8 +19,9 @@ public:
     virtual bool Next(std::string& text) = 0;
 };
 
-/// Opens a whole document read through the stream record. Throws ConversionFailed for a
-/// document the converter cannot read.
+/// Opens a whole document read through the stream record; `page` is the program's running code
+/// page (the likely encoding of undeclared 8-bit text). Throws ConversionFailed for a document
+/// the converter cannot read.
 std::unique_ptr<TextSource> OpenText(std::string document, const CodePage& page);
 
 /// Thrown by OpenText when the document cannot be read.

@@ -173,7 +173,7 @@ std::string ConvertToText(const std::string& document, const CodePage& page) {
     }
     TextBuilder builder;
     Walk(xmlDocGetRootElement(parsed.get()), builder, false);
-    return page.FromUtf8(builder.Join());
+    return builder.Join();
 }
 
 }  // namespace

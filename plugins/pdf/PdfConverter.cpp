@@ -41,7 +41,7 @@ void AppendPageLines(const std::vector<char>& utf8, std::string& text) {
 // The document stays open and is turned into text one page per request.
 class PdfText final : public TextSource {
 public:
-    PdfText(std::string bytes, const CodePage& page) : bytes_(std::move(bytes)), page_(page) {
+    explicit PdfText(std::string bytes) : bytes_(std::move(bytes)) {
         poppler::set_debug_error_function(&Quiet, nullptr);
         pdf_.reset(
             poppler::document::load_from_raw_data(bytes_.data(), static_cast<int>(bytes_.size())));
@@ -65,21 +65,21 @@ public:
                     .to_utf8(),
                 lines);
         }
-        text += page_.FromUtf8(lines);
+        text += lines;
         return true;
     }
 
 private:
     std::string bytes_;  // poppler reads the document from here for as long as it is open
-    const CodePage& page_;
     std::unique_ptr<poppler::document> pdf_;
     int next_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<TextSource> OpenText(std::string document, const CodePage& page) {
-    return std::make_unique<PdfText>(std::move(document), page);
+// PDF text is Unicode already: the running code page plays no part in reading it.
+std::unique_ptr<TextSource> OpenText(std::string document, const CodePage&) {
+    return std::make_unique<PdfText>(std::move(document));
 }
 
 }  // namespace vellumar::plugin

@@ -50,7 +50,7 @@ LineWrapper::LineWrapper(const std::array<int, 256>& charWidths, int wideCharWid
 LineWrapper::Utf8Char LineWrapper::Utf8At(std::string_view text, std::size_t pos) const {
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x80) {
-        return {1, advance_[byte], IsAsciiLetter(byte)};
+        return {1, advance_[byte], IsAsciiLetter(byte), false};
     }
     std::size_t length = 0;
     char32_t code = 0;
@@ -69,10 +69,10 @@ LineWrapper::Utf8Char LineWrapper::Utf8At(std::string_view text, std::size_t pos
         code = Utf8CodePoint(text, pos);
     }
     if ((code >= 0x4E00 && code <= 0x9FFF) || IsWideCodePoint(code)) {
-        return {length, wideWidth_, false};
+        return {length, wideWidth_, false, true};
     }
     const std::int64_t advance = narrow_ != nullptr ? narrow_->Width(code) : wideWidth_ / 2;
-    return {length, advance, length > 1};
+    return {length, advance, length > 1, false};
 }
 
 std::int64_t LineWrapper::Measure(std::string_view bytes) const {
@@ -168,8 +168,9 @@ WrapResult LineWrapper::Scan(std::string_view rest, std::int64_t& words) const {
     return {static_cast<std::int64_t>(size), true};
 }
 
-// The same rule over UTF-8: a character is one to four bytes, a narrow character outside ASCII
-// belongs to a word as an ASCII letter does, and a wide one does not.
+// The same rule over UTF-8, counting the bytes the rule's guess is about as a double-byte page
+// would hold the text: a wide character two, any other one. The same text so wraps alike in
+// GBK and in UTF-8. A narrow character outside ASCII belongs to a word as an ASCII letter does.
 template <bool kCountWords>
 WrapResult LineWrapper::ScanUtf8(std::string_view rest, std::int64_t& words) const {
     const std::size_t size = rest.size();
@@ -182,21 +183,18 @@ WrapResult LineWrapper::ScanUtf8(std::string_view rest, std::int64_t& words) con
     const std::size_t minimum = guess_ + 1;
     std::int64_t width = 0;
     std::ptrdiff_t lastNonLetter = -1;
+    std::size_t units = 0;  // of the text before `pos`, counted as on a double-byte page
     for (std::size_t pos = 0; pos < size;) {
         const Utf8Char character = Utf8At(rest, pos);
         const std::size_t length = character.length;
+        const std::size_t characterUnits = character.wide ? 2 : 1;
         width += character.advance;
-        if (pos + length >= minimum && width >= wrapWidth_) {
-            const std::size_t n = std::max(minimum, pos + 1) - 1;
-            const bool inside = n > pos && n < pos + length;
-            std::size_t k = n;
-            if (character.letter) {
+        if (units + characterUnits >= minimum && width >= wrapWidth_) {
+            // The double-byte rule ends the line at this character's start: the prefix that
+            // reaches the column ends on its first byte or, for a wide one, on its lead byte.
+            std::size_t k = pos;
+            if (character.letter && lastNonLetter >= 0) {
                 k = static_cast<std::size_t>(lastNonLetter + 1);
-                if (k == 0) {
-                    k = inside ? pos : n;
-                }
-            } else if (inside && pos > 0) {
-                k = pos;  // the line would end inside this character
             }
             k = std::max(k, Utf8At(rest, 0).length);
             if constexpr (kCountWords) {
@@ -207,6 +205,7 @@ WrapResult LineWrapper::ScanUtf8(std::string_view rest, std::int64_t& words) con
         lastNonLetter =
             character.letter ? lastNonLetter : static_cast<std::ptrdiff_t>(pos + length - 1);
         pos += length;
+        units += characterUnits;
     }
     if constexpr (kCountWords) {
         words += CountWordsIn(rest, *page_);

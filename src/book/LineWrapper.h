@@ -37,11 +37,13 @@ private:
     WrapResult Scan(std::string_view rest, std::int64_t& words) const;
     template <bool kCountWords>
     WrapResult ScanUtf8(std::string_view rest, std::int64_t& words) const;
-    /// A UTF-8 character: its length, advance, and whether it belongs to a word.
+    /// A UTF-8 character: its length, advance, whether it belongs to a word, and whether it is
+    /// wide.
     struct Utf8Char {
         std::size_t length;
         std::int64_t advance;
         bool letter;
+        bool wide;
     };
     Utf8Char Utf8At(std::string_view text, std::size_t pos) const;
     /// Width added by a character that begins with `byte`.

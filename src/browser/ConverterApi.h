@@ -31,6 +31,9 @@ struct ConverterStream {
     ConverterSeekFile seekFile;
     ConverterReadBytes readBytes;
     std::uintptr_t codePage;  ///< running code page number (936, 950, 1252) for the output
+    /// Set by the plug-in once it hands out text: the code page that text is in, 65001 when it
+    /// is UTF-8 because the document holds characters `codePage` cannot show; 0 = `codePage`.
+    std::uintptr_t textCodePage;
 };
 
 /// 0 when the plug-in is ready to produce text.
@@ -47,5 +50,8 @@ namespace vellumar {
 /// Offset just past the code page field: a record at least this large carries it.
 inline constexpr std::size_t kConverterStreamWithCodePage =
     offsetof(ConverterStream, codePage) + sizeof(std::uintptr_t);
+/// Offset just past the text code page field.
+inline constexpr std::size_t kConverterStreamWithTextCodePage =
+    offsetof(ConverterStream, textCodePage) + sizeof(std::uintptr_t);
 
 }  // namespace vellumar

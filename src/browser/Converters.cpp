@@ -195,18 +195,21 @@ bool Converters::IsLoaded(const std::string& typeCode) const {
 }
 
 std::int64_t Converters::ConvertFile(const std::string& path, const std::string& typeCode,
-                                     std::int64_t limit, std::string& text) {
+                                     std::int64_t limit, std::string& text, int* textCodePage) {
     text.clear();
+    if (textCodePage != nullptr) {
+        *textCodePage = CodePage::Running().Number();
+    }
     for (const auto& plugin : plugins_) {
         if (plugin.typeCode == typeCode) {
-            return ConvertDocument(plugin, path, limit, text);
+            return ConvertDocument(plugin, path, limit, text, textCodePage);
         }
     }
     return 0;
 }
 
 std::int64_t Converters::ConvertDocument(const Plugin& plugin, const std::string& path,
-                                         std::int64_t limit, std::string& text) {
+                                         std::int64_t limit, std::string& text, int* textCodePage) {
     if (plugin.module == nullptr) {
         return kConverterNotLoaded;
     }
@@ -246,6 +249,10 @@ std::int64_t Converters::ConvertDocument(const Plugin& plugin, const std::string
         }
     } catch (const std::bad_alloc&) {
         // keep what was read; the plug-in is still closed below
+    }
+    if (textCodePage != nullptr && stream.textCodePage != 0 &&
+        CodePage::ForNumber(static_cast<int>(stream.textCodePage)) != nullptr) {
+        *textCodePage = static_cast<int>(stream.textCodePage);
     }
     plugin.close(&stream);
     ::close(handle);

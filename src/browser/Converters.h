@@ -42,13 +42,15 @@ public:
     /// number of bytes, kConverterNotLoaded or kConverterCannotOpen; 0 for an unknown code.
     /// `limit` 0 reads everything in kConverterStep steps; a limit up to kConverterStep is a
     /// single read of that size; a larger limit is served in steps up to the limit.
+    /// `textCodePage`, when given, receives the code page of the text: the running one, or
+    /// 65001 when the plug-in handed over UTF-8.
     std::int64_t ConvertFile(const std::string& path, const std::string& typeCode,
-                             std::int64_t limit, std::string& text);
+                             std::int64_t limit, std::string& text, int* textCodePage = nullptr);
 
 private:
     struct Plugin;
     std::int64_t ConvertDocument(const Plugin& plugin, const std::string& path, std::int64_t limit,
-                                 std::string& text);
+                                 std::string& text, int* textCodePage);
 
     std::vector<std::string> folders_;
     std::vector<Plugin> plugins_;

@@ -9,6 +9,7 @@
 
 #include "browser/ArchiveBrowser.h"
 #include "browser/Converters.h"
+#include "platform/CodePage.h"
 
 namespace vellumar {
 namespace {
@@ -32,6 +33,7 @@ FileLoader::FileLoader(ArchiveBrowser& archives, TypeCodeLookup typeCodeOf, Conv
 void FileLoader::LoadFile(const std::string& path, std::int64_t limit, bool force) {
     loadedLength_ = 0;
     loadedText_.clear();
+    loadedEncoding_.reset();
     if (path.find('|') == std::string::npos) {
         LoadDiskFile(path, limit);
         return;
@@ -52,9 +54,13 @@ void FileLoader::LoadDiskFile(const std::string& path, std::int64_t limit) {
         return;  // a type the program does not read
     }
     Converters& converters = converters_ != nullptr ? *converters_ : Converters::Instance();
-    loadedLength_ = converters.ConvertFile(path, code, limit, loadedText_);
+    int textCodePage = 0;
+    loadedLength_ = converters.ConvertFile(path, code, limit, loadedText_, &textCodePage);
     if (loadedLength_ < 0) {
         loadedText_.clear();
+    }
+    if (const CodePage* page = CodePage::ForNumber(textCodePage)) {
+        loadedEncoding_ = PlainEncodingOf(*page);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/BookEncoding.h"
 
 namespace vellumar {
 
@@ -30,6 +33,9 @@ public:
     /// Bytes loaded; 0 when nothing was loaded, -1 when the converter plug-in for the file's
     /// type is missing, -2 when the converter could not open the file.
     std::int64_t LoadedLength() const { return loadedLength_; }
+    /// The form of a converted document's text (the running code page's, or UTF-8 when the
+    /// plug-in handed that over); nothing for a plain file, whose form is to be detected.
+    std::optional<BookEncoding> LoadedEncoding() const { return loadedEncoding_; }
 
 private:
     void LoadDiskFile(const std::string& path, std::int64_t limit);
@@ -40,6 +46,7 @@ private:
     Converters* converters_;
     std::string loadedText_;
     std::int64_t loadedLength_ = 0;
+    std::optional<BookEncoding> loadedEncoding_;
 };
 
 }  // namespace vellumar

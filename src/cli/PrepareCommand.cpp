@@ -1,8 +1,12 @@
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/RepairTextFile.h"
 #include "cli/ToolCommand.h"
+#include "platform/BookEncoding.h"
+#include "platform/CodePage.h"
+#include "textconv/BookDecoding.h"
 #include "textconv/PreparedBook.h"
 #include "textconv/TextLines.h"
 #include "textconv/TextPreparation.h"
@@ -27,12 +31,17 @@ public:
     std::vector<std::string> lines;
 };
 
-bool ParsePrepareArgs(const std::vector<std::string>& args, bool& reflow, std::string& in,
-                      std::string& out) {
+bool ParsePrepareArgs(const std::vector<std::string>& args, bool& reflow,
+                      std::optional<BookEncoding>& encoding, std::string& in, std::string& out) {
     std::vector<std::string> paths;
-    for (const auto& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--reflow") {
             reflow = true;
+        } else if (arg == "--encoding") {
+            if (i + 1 == args.size() || !(encoding = BookEncodingFromName(args[++i]))) {
+                return false;
+            }
         } else if (!arg.empty() && !arg.starts_with("--")) {
             paths.push_back(arg);
         } else {
@@ -49,25 +58,29 @@ bool ParsePrepareArgs(const std::vector<std::string>& args, bool& reflow, std::s
 
 int RunPrepare(const std::vector<std::string>& args) {
     bool reflow = false;
+    std::optional<BookEncoding> encoding;
     std::string in;
     std::string out;
-    if (!ParsePrepareArgs(args, reflow, in, out)) {
-        return Fail("usage: prepare [--reflow] IN OUT");
+    if (!ParsePrepareArgs(args, reflow, encoding, in, out)) {
+        return Fail("usage: prepare [--reflow] [--encoding NAME] IN OUT");
     }
-    return RepairTextFile("prepare", in, out, [reflow](const std::string& text) {
+    return RepairTextFile("prepare", in, out, [reflow, encoding](const std::string& file) {
+        // Prepared in the form it is held in, written back in the form it was read in.
+        DecodedBook decoded = DecodeBookFile(file, encoding, CodePage::Running());
         TextPreparation preparation;
         preparation.SetReflow(reflow);
+        preparation.SetEncoding(decoded.Page());
         CollectedBook book;
-        preparation.PrepareText(true, text, book);
-        return JoinLines(book.lines);
+        preparation.PrepareText(true, decoded.text, book);
+        return EncodeBook(JoinLines(book.lines), decoded.encoding);
     });
 }
 
 const CommandRegistration kRegistration(
     {"prepare",
-     "[--reflow] IN OUT   clean control characters, cut lines longer than 1023 bytes and, with "
-     "--reflow, join hard-wrapped paragraphs; the lines are written as the book holds them, "
-     "each ending in CR LF",
+     "[--reflow] [--encoding NAME] IN OUT   clean control characters, cut lines longer than "
+     "1023 bytes and, with --reflow, join hard-wrapped paragraphs; the file is read in NAME "
+     "(default: detected) and written back in it, each line ending in CR LF",
      RunPrepare});
 
 }  // namespace

@@ -48,6 +48,27 @@ std::size_t UnitsNotText(std::string_view bytes, bool bigEndian) {
     return bad;
 }
 
+bool IsBreak(unsigned char byte) {
+    return byte == '\n' || byte == '\r';
+}
+
+// Line breaks of UTF-16 are whole units (0A 00 or 00 0A); a byte text with a stray zero byte
+// has its breaks on either side of the pairs. A head without breaks must be mostly ASCII.
+bool BreaksAreUnits(std::string_view head, bool bigEndian, std::size_t zeros) {
+    std::size_t units = 0;
+    std::size_t wrongSide = 0;
+    for (std::size_t i = 0; i + 1 < head.size(); i += 2) {
+        const unsigned char high = At(head, i + (bigEndian ? 0 : 1));
+        const unsigned char low = At(head, i + (bigEndian ? 1 : 0));
+        units += high == 0 && IsBreak(low) ? 1 : 0;
+        wrongSide += IsBreak(high) ? 1 : 0;
+    }
+    if (units == 0) {
+        return wrongSide == 0 && zeros * 4 >= head.size() / 2;
+    }
+    return wrongSide * 10 <= units;
+}
+
 // Text in any byte encoding holds no zero byte; UTF-16 holds one in every unit below U+0100, and
 // always on the same side of the pair. The units must then read as text.
 std::optional<BookEncoding> FromZeroBytes(std::string_view head) {
@@ -63,7 +84,7 @@ std::optional<BookEncoding> FromZeroBytes(std::string_view head) {
             continue;
         }
         const bool bigEndian = side == 0;  // the high byte, zero for ASCII, comes first
-        if (UnitsNotText(head, bigEndian) * 100 <= units) {
+        if (BreaksAreUnits(head, bigEndian, here) && UnitsNotText(head, bigEndian) * 100 <= units) {
             return bigEndian ? BookEncoding::Utf16Be : BookEncoding::Utf16Le;
         }
     }

@@ -20,8 +20,9 @@ bool StartsNewParagraph(const std::string& next) {
            next.starts_with(kFullWidthSpace);
 }
 
-void JoinInto(std::string& line, const std::string& next) {
-    if (!CodePage::Running().IsLeadByte(static_cast<unsigned char>(next[0]))) {
+// Wide characters join without a space; words of narrow ones keep a space between them.
+void JoinInto(std::string& line, const std::string& next, const CodePage& page) {
+    if (!page.IsWide(std::string_view(next).substr(0, page.CharLength(next, 0)))) {
         line += ' ';
     }
     line += next;
@@ -46,7 +47,7 @@ bool IsBlankLine(std::string_view line) {
 // Works as a walk with a current line and a read position instead of deleting from the middle
 // of the list, so a book of millions of lines reflows in linear time. The loop runs while at
 // least two lines follow the current one, which keeps the last line out of every join.
-void ReflowParagraphs(std::vector<std::string>& lines) {
+void ReflowParagraphs(std::vector<std::string>& lines, const CodePage& page) {
     if (lines.size() < 3) {
         return;
     }
@@ -65,7 +66,7 @@ void ReflowParagraphs(std::vector<std::string>& lines) {
             out.push_back(std::move(current));
             current = std::move(next);
         } else {
-            JoinInto(current, next);
+            JoinInto(current, next, page);
         }
         ++read;
     }

@@ -49,14 +49,15 @@ void CleanControlBytes(char* bytes, std::size_t count) {
     }
 }
 
-void AppendCutLine(std::string line, std::vector<std::string>& out) {
-    const CodePage& page = CodePage::Running();
+void AppendCutLine(std::string line, std::vector<std::string>& out, const CodePage& page) {
     std::size_t pos = 0;
     while (line.size() - pos > kMaxLineBytes) {
         const std::string_view rest = std::string_view(line).substr(pos);
-        const std::size_t head = page.ClassOf(rest, kMaxLineBytes - 1) == CharClass::Lead
-                                     ? kMaxLineBytes - 1
-                                     : kMaxLineBytes;
+        // The piece ends before the character that the limit would cut.
+        std::size_t head = kMaxLineBytes;
+        while (head > 1 && page.ClassOf(rest, head) == CharClass::Trail) {
+            --head;
+        }
         out.emplace_back(rest.substr(0, head));
         pos += head;
     }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace vellumar {
 
 /// Longest line a prepared book holds; longer lines are cut.
@@ -25,6 +27,7 @@ void CleanControlBytes(char* bytes, std::size_t count);
 
 /// Cuts `line` into pieces of at most 1023 bytes and appends them to `out`; a piece ends one
 /// byte early rather than split a double-byte character of the running code page.
-void AppendCutLine(std::string line, std::vector<std::string>& out);
+void AppendCutLine(std::string line, std::vector<std::string>& out,
+                   const CodePage& page = CodePage::Running());
 
 }  // namespace vellumar

@@ -74,7 +74,7 @@ private:
 // Feeds every raw line of `reader`, long lines cut, to `take` until it asks to stop; false
 // when it did.
 template <typename Take>
-bool ForEachRawLine(RawLineReader& reader, Take take) {
+bool ForEachRawLine(RawLineReader& reader, const CodePage& page, Take take) {
     std::string line;
     std::vector<std::string> pieces;
     while (reader.Next(line)) {
@@ -85,7 +85,7 @@ bool ForEachRawLine(RawLineReader& reader, Take take) {
             continue;
         }
         pieces.clear();
-        AppendCutLine(std::move(line), pieces);
+        AppendCutLine(std::move(line), pieces, page);
         for (auto& piece : pieces) {
             if (!take(std::move(piece))) {
                 return false;
@@ -180,14 +180,14 @@ void TextPreparation::Prepare(bool cleaning, std::string_view bytes, bool thread
     if (!cleaning) {
         const std::shared_ptr<const std::string> raw = RawText();
         RawLineReader reader(*raw, nullptr);
-        if (ForEachRawLine(reader, take)) {
+        if (ForEachRawLine(reader, Encoding(), take)) {
             walk.Finish();
         }
         return;
     }
     auto rawText = std::make_shared<std::string>();
     RawLineReader reader(bytes, rawText.get());
-    const bool finished = ForEachRawLine(reader, take);
+    const bool finished = ForEachRawLine(reader, Encoding(), take);
     Publish(std::move(rawText), run);
     if (finished) {
         walk.Finish();
@@ -216,7 +216,7 @@ std::vector<std::string> TextPreparation::PrepareChunk(std::vector<std::string> 
     }
     DecodeText(chunk, Switches());
     if (Reflow()) {
-        ReflowParagraphs(chunk);
+        ReflowParagraphs(chunk, Encoding());
     }
     return chunk;
 }
@@ -241,7 +241,7 @@ void TextPreparation::RedecodeText(ConversionType type, PreparedBook& target) {
     }
     DecodeText(lines, Switches());
     if (Reflow()) {
-        ReflowParagraphs(lines);
+        ReflowParagraphs(lines, Encoding());
     }
     target.ReplaceLines(std::move(lines));
 }
@@ -276,7 +276,7 @@ std::vector<std::string> TextPreparation::RawLines() const {
     const std::shared_ptr<const std::string> raw = RawText();
     RawLineReader reader(*raw, nullptr);
     std::vector<std::string> lines;
-    ForEachRawLine(reader, [&lines](std::string line) {
+    ForEachRawLine(reader, Encoding(), [&lines](std::string line) {
         lines.push_back(std::move(line));
         return true;
     });

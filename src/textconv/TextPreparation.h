@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "textconv/PreparedBook.h"
 #include "textconv/TransferDecoders.h"
 
@@ -61,6 +62,9 @@ public:
     ConversionMode Mode() const { return mode_.load(); }
     void SetMode(ConversionMode mode) { mode_.store(mode); }
     /// Paragraph reflow (setting `autosort`).
+    /// The code page of the text prepared (the book's); the running one until set.
+    const CodePage& Encoding() const { return *encoding_.load(); }
+    void SetEncoding(const CodePage& page) { encoding_.store(&page); }
     bool Reflow() const { return reflow_.load(); }
     void SetReflow(bool on) { reflow_.store(on); }
 
@@ -105,6 +109,7 @@ private:
     std::atomic<bool> hz_{false};
     std::atomic<ConversionMode> mode_{ConversionMode::None};
     std::atomic<bool> reflow_{true};
+    std::atomic<const CodePage*> encoding_{&CodePage::Running()};
     std::atomic<bool> flagA_{false};
     std::atomic<bool> flagB_{false};
     std::atomic<bool> htmlFlag_{false};

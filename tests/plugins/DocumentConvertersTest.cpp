@@ -56,12 +56,14 @@ class DocumentConvertersTest : public ::testing::Test {
 protected:
     std::int64_t Convert(const std::string& name, const std::string& bytes, const char* code,
                          std::int64_t limit = 0) {
-        return converters.ConvertFile(dir.Write(name, bytes).string(), code, limit, text);
+        return converters.ConvertFile(dir.Write(name, bytes).string(), code, limit, text,
+                                      &textCodePage);
     }
 
     TempDir dir;
     Converters converters{VELLUMAR_PLUGIN_DIR};
     std::string text;
+    int textCodePage = 0;
 };
 
 TEST_F(DocumentConvertersTest, HtmlBecomesLinesOfTextInTheRunningCodePage) {
@@ -113,6 +115,39 @@ TEST_F(DocumentConvertersTest, PdfGivesOneLinePerTextLineAndAnEmptyLineBetweenPa
 TEST_F(DocumentConvertersTest, DocumentsThePluginCannotReadGiveNoText) {
     EXPECT_EQ(Convert("broken.pdf", "%PDF-1.4 this is not a document", "PDF"), 0);
     EXPECT_EQ(Convert("empty.htm", "", "HTM"), 0);
+}
+
+// Text the running code page cannot show comes over as UTF-8 instead of question marks.
+TEST_F(DocumentConvertersTest, DocumentsBeyondTheRunningCodePageArriveAsUtf8) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string bytes;
+        const char* code;
+        std::string text;
+        int page;
+    };
+    const Case cases[] = {
+        {"GBK can show it", "zh.htm", "<p>&#20013;&#x6587;</p>", "HTM", "\xD6\xD0\xCE\xC4\r\n",
+         936},
+        {"a Latin letter with a mark", "loic.htm",
+         "<meta charset=\"utf-8\"><p>Lo\xC3\xAF"
+         "c</p>",
+         "HTM",
+         "Lo\xC3\xAF"
+         "c\r\n",
+         65001},
+        {"an emoji beside Chinese", "mix.htm", "<p>&#20013;&#x1F600;</p>", "HTM",
+         "\xE4\xB8\xAD\xF0\x9F\x98\x80\r\n", 65001},
+        {"a PDF in ASCII stays in the running page", "plain.pdf", WritePdf({{"Plain"}}), "PDF",
+         "Plain\r\n", 936},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Convert(c.name, c.bytes, c.code);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(textCodePage, c.page);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QProcess>
 #include <QStringList>
 #include <string>
+#include <vector>
 
+#include "IconvText.h"
 #include "TempDir.h"
 
 #ifdef VELLUMAR_TOOL
@@ -126,6 +128,10 @@ TEST(RenderToolTest, BadRequestsFailWithAMessage) {
          {"pages", book, "--width", "40", "--lines", "2", "--char-width", "8", "--wide-width", "16",
           "--font", "DejaVu Sans,16"},
          "not both"},
+        {"unknown encoding",
+         {"pages", book, "--width", "40", "--lines", "2", "--char-width", "8", "--wide-width", "16",
+          "--encoding", "KOI8-R"},
+         "unknown encoding"},
         {"pages of a missing file",
          {"pages", Path(dir.Path() / "none.txt"), "--width", "40", "--lines", "2", "--char-width",
           "8", "--wide-width", "16"},
@@ -137,6 +143,74 @@ TEST(RenderToolTest, BadRequestsFailWithAMessage) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "page.png"));
+}
+
+// The tiny book in UTF-8; the forms below are made from it by iconv.
+const std::string kTinyUtf8 = "abcdefghij\r\n\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\r\n";
+
+struct EncodedBook {
+    const char* name;  // as detect prints it
+    std::string bytes;
+    const char* pages;  // offsets in the text the book holds: UTF-8 for the Unicode forms
+};
+
+std::vector<EncodedBook> TinyBookInEveryForm() {
+    using test::IconvText;
+    const char* gbkPages = "3\n1 1\n2 9\n3 17\n";
+    const char* utf8Pages = "3\n1 1\n2 9\n3 19\n";
+    return {
+        {"GBK", IconvText(kTinyUtf8, "GBK"), gbkPages},
+        // 了 (A4 46) has a trail byte GB2312 lacks, which is what tells Big5 from GBK.
+        {"Big5", IconvText(kTinyUtf8.substr(0, 18) + "\xE4\xBA\x86\r\n", "BIG5"), gbkPages},
+        {"UTF-8", kTinyUtf8, utf8Pages},
+        {"UTF-8-BOM", "\xEF\xBB\xBF" + kTinyUtf8, utf8Pages},
+        {"UTF-16LE", "\xFF\xFE" + IconvText(kTinyUtf8, "UTF-16LE"), utf8Pages},
+        {"UTF-16BE", IconvText(kTinyUtf8, "UTF-16BE"), utf8Pages},
+    };
+}
+
+TEST(RenderToolTest, TheSameBookInEveryFormIsDetectedAndDividedAlike) {
+    testing::TempDir dir;
+    for (const EncodedBook& book : TinyBookInEveryForm()) {
+        SCOPED_TRACE(book.name);
+        QString path = Path(dir.Write(std::string(book.name) + "/tiny.txt", book.bytes));
+        ToolRun detect = RunTool({"detect", path});
+        EXPECT_EQ(detect.exitCode, 0) << detect.err;
+        EXPECT_EQ(detect.out, std::string(book.name) + "\n");
+        ToolRun pages = RunTool({"pages", path, "--width", "40", "--lines", "2", "--char-width",
+                                 "10", "--wide-width", "20"});
+        EXPECT_EQ(pages.out, book.pages) << pages.err;
+    }
+    // A choice overrides the guess: the UTF-8 book read as GBK is other characters.
+    QString utf8 = Path(dir.Path() / "UTF-8/tiny.txt");
+    ToolRun forced = RunTool({"pages", utf8, "--width", "40", "--lines", "2", "--char-width", "10",
+                              "--wide-width", "20", "--encoding", "GBK"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_NE(forced.out, "3\n1 1\n2 9\n3 19\n");
+}
+
+TEST(RenderToolTest, TheSameBookInEveryFormShowsTheSameFirstScreen) {
+    testing::TempDir dir;
+    QImage first;
+    for (const EncodedBook& book : TinyBookInEveryForm()) {
+        SCOPED_TRACE(book.name);
+        if (std::string(book.name) == "Big5") {
+            continue;  // its last character differs
+        }
+        QString path = Path(dir.Write(std::string(book.name) + "/tiny.txt", book.bytes));
+        QString png = Path(dir.Path() / (std::string(book.name) + ".png"));
+        ToolRun run =
+            RunTool({"render", path, "--page", "1", "--out", png, "--size", "640x400", "--pages",
+                     "1", "--font", "WenQuanYi Micro Hei,16", "--smooth", "0"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        QImage image(png);
+        ASSERT_FALSE(image.isNull());
+        if (first.isNull()) {
+            first = image;
+        } else {
+            EXPECT_TRUE(image == first) << "differs from the GBK book's screen";
+        }
+    }
 }
 
 }  // namespace

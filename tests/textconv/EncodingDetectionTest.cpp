@@ -82,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"UTF-8 cut inside a character at the end of the read",
                    (Repeat(kPoem, 100)).substr(0, 1000), 936, BookEncoding::Utf8},
         DetectCase{"UTF-8 with a GBK byte deep inside", kPoem + "\xD6\xD0\r\n", 936,
-                   BookEncoding::Gbk}),
+                   BookEncoding::Gbk},
+        DetectCase{"a stray zero byte in ASCII text", std::string("a\tb\0c\nd\re", 9), 936,
+                   BookEncoding::Gbk},
+        DetectCase{"UTF-16LE on one long line", IconvText(kWestern.substr(0, 16), "UTF-16LE"), 1252,
+                   BookEncoding::Utf16Le}),
     [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 TEST(DetectEncodingLimitsTest, DecidesWithinTheWindowAfterTheFirstHighByte) {
