@@ -130,6 +130,9 @@ bool TFmMain::LoadBook(TVMBook& book, bool preview, bool reread) {
             marks = app_.markFile->EntriesOf(path);
         }
     }
+    if (readingBook) {
+        flags_.clipboardBook = false;
+    }
     const std::int64_t offset = preview ? 1 : app_.readingPositions.OffsetOf(path);
 
     const std::shared_ptr<TextPreparation>& preparation = TextPreparation::Shared();
@@ -163,6 +166,9 @@ bool TFmMain::LoadBook(TVMBook& book, bool preview, bool reread) {
 void TFmMain::SaveBookState() {
     if (reading_ == nullptr) {
         return;
+    }
+    if (flags_.clipboardBook) {
+        return;  // the clipboard's text has no file to remember it by
     }
     TVMBook& book = reading_->Book();
     const std::int64_t offset = book.Book().StartOffset();

@@ -10,8 +10,8 @@
 namespace vellumar {
 namespace {
 
-// Keyed by component; an entry is dropped by the component's destroyed signal, which comes
-// before any queued hand-over can run, so the adapter's liveness token expires in time.
+// Keyed by view; an entry is dropped by the view's destroyed signal, which comes before any
+// queued hand-over can run, so the adapter's liveness token expires in time.
 std::map<const TVMBook*, std::unique_ptr<PreparedVMBook>>& Adapters() {
     static std::map<const TVMBook*, std::unique_ptr<PreparedVMBook>> adapters;
     return adapters;
@@ -25,7 +25,7 @@ PreparedVMBook& PreparedVMBook::For(TVMBook& book) {
     if (found != adapters.end()) {
         return *found->second;
     }
-    auto [inserted, added] = adapters.emplace(&book, std::make_unique<PreparedVMBook>(book));
+    auto inserted = adapters.emplace(&book, std::make_unique<PreparedVMBook>(book)).first;
     const TVMBook* key = &book;
     QObject::connect(&book, &QObject::destroyed, [key] { Adapters().erase(key); });
     return *inserted->second;
@@ -51,8 +51,11 @@ void PreparedVMBook::AppendLines(std::vector<std::string> lines) {
     book_.Lines().Append(std::move(lines));
 }
 
+// A whole new text is never part of a chunked load: it resets the book even when a stopped
+// load left the loading flag set.
 void PreparedVMBook::ReplaceLines(std::vector<std::string> lines) {
-    book_.Lines().Assign(std::move(lines));
+    book_.SetLoading(false);
+    book_.SetLines(std::move(lines));
 }
 
 void PreparedVMBook::TextChanged() {

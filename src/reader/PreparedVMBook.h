@@ -10,12 +10,13 @@ namespace vellumar {
 
 class TVMBook;
 
-/// The text preparation's view of a book component: lines go into the component's line list and
-/// the end of a preparation resets it. One adapter belongs to each component and goes with it,
-/// so a chunk posted by a background preparation never reaches a destroyed component.
+/// A book view as the text preparation fills it: the lines go into the view's line list, the
+/// flags are the view's model's. Lives as long as the view it wraps (a member of its owner),
+/// so a background preparation's hand-overs stop reaching it once it is gone.
 class PreparedVMBook final : public PreparedBook {
 public:
-    /// The adapter of `book`, made on first use.
+    /// The adapter of `book` for callers that do not own the view (the explorer loads into
+    /// both views): made on first use, dropped when the view is destroyed.
     static PreparedVMBook& For(TVMBook& book);
 
     explicit PreparedVMBook(TVMBook& book) : book_(book) {}
@@ -27,6 +28,8 @@ public:
     void AppendLines(std::vector<std::string> lines) override;
     void ReplaceLines(std::vector<std::string> lines) override;
     void TextChanged() override;
+
+    TVMBook& View() { return book_; }
 
 private:
     TVMBook& book_;
