@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QSplitter>
 #include <QToolBar>
+#include <set>
 
 #include "app/ApplicationState.h"
 #include "browser/LsFileListView25.h"
@@ -139,10 +140,19 @@ void TFmMain::RefreshCommandStates() {
     }
     table_.SetEnabled(tag::kReadMode, entry != nullptr && entry->IsFile());
     table_.SetEnabled(tag::kAddFavorite, entry != nullptr);
-    // Parts of the program not built yet keep their commands disabled until they register.
+    // Parts of the program not built yet keep their commands disabled until they register;
+    // a registered command without a rule of its own above is always enabled.
+    static const std::set<int> kRuled = {tag::kCut,        tag::kCopy,      tag::kDelete,
+                                         tag::kRename,     tag::kNewFolder, tag::kPaste,
+                                         tag::kAddFavorite};
     for (const CommandSpec& spec : table_.Specs()) {
-        if (IsUnbuiltCommand(spec.tag) && !registered_.contains(spec.tag)) {
+        if (!IsUnbuiltCommand(spec.tag)) {
+            continue;
+        }
+        if (!registered_.contains(spec.tag)) {
             table_.SetEnabled(spec.tag, false);
+        } else if (!kRuled.contains(spec.tag)) {
+            table_.SetEnabled(spec.tag, true);
         }
     }
     if (reading_ != nullptr) {
