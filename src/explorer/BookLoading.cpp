@@ -83,6 +83,10 @@ bool TFmMain::OpenPath(const std::string& path, bool silent) {
         if (isVisible() || reading_ == nullptr) {
             return LoadBook(*vmBook1_, true, false);
         }
+        // Another book replaces the text shown: an unsaved edit is asked about first.
+        if (!reading_->QuerySaveModified()) {
+            return false;
+        }
         const bool loaded = LoadBook(reading_->Book(), false, false);
         if (loaded) {
             reading_->AddRecentFile(path);

@@ -147,6 +147,20 @@ TEST_F(BookLoadingTest, AFailedReadChangesNothing) {
     EXPECT_TRUE(state.markFile->Books().empty());
 }
 
+TEST_F(BookLoadingTest, AnotherBookIsOpenedOnlyOnceTheReaderAllowsItOverAnUnsavedEdit) {
+    const std::string a = Book("a.txt", Lines("alpha"));
+    const std::string b = Book("b.txt", Lines("beta"));
+    Start();
+    ASSERT_TRUE(Read(a));
+    reading->allowClose = false;
+    EXPECT_FALSE(explorer->OpenPath(b, false));
+    EXPECT_EQ(ReadingBook().Title(), a);
+    EXPECT_EQ(reading->queries, 1);
+    reading->allowClose = true;
+    EXPECT_TRUE(Read(b));
+    EXPECT_EQ(ReadingBook().Title(), b);
+}
+
 TEST_F(BookLoadingTest, APathThatIsGoneLeavesTheListWhereItWas) {
     const std::string a = Book("a.txt", Lines("alpha"));
     Start();
