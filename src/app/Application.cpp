@@ -14,6 +14,7 @@
 #include "app/Instances.h"
 #include "app/Lifecycle.h"
 #include "app/SignalPipe.h"
+#include "app/StartupTrace.h"
 #include "platform/CodePage.h"
 #include "platform/DataDir.h"
 #include "platform/qt/QtDialogs.h"
@@ -64,8 +65,12 @@ int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStar
                                  manager.cancel();
                              }
                          });
+        StartupTrace trace;
         std::unique_ptr<QWidget> mainWindow = startWindows(state);
         window = mainWindow.get();
+        if (mainWindow) {
+            trace.Watch(*mainWindow);
+        }
         if (mainWindow && !closeRequested) {
             exitCode = app.exec();
         } else if (mainWindow) {
