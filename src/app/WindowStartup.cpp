@@ -2,6 +2,7 @@
 
 #include "explorer/UnMain.h"
 #include "platform/Dialogs.h"
+#include "reading/UnBook.h"
 
 namespace vellumar {
 namespace {
@@ -14,6 +15,12 @@ bool NamedBookIsMissing(const ApplicationState& state) {
 }
 
 }  // namespace
+
+ReadingWindowParts MakeBookWindow(IExplorer& explorer, ApplicationState& state) {
+    auto window = std::make_unique<TFmBook>(state, explorer);
+    IReadingWindow* links = window.get();
+    return {std::move(window), links};
+}
 
 std::unique_ptr<QWidget> StartWindows(ApplicationState& state,
                                       const ReadingWindowMaker& makeReading) {

@@ -25,6 +25,9 @@ struct ReadingWindowParts {
 /// Makes the reading window for the explorer it reports to.
 using ReadingWindowMaker = std::function<ReadingWindowParts(IExplorer&, ApplicationState&)>;
 
+/// The program's reading window, `TFmBook`.
+ReadingWindowParts MakeBookWindow(IExplorer& explorer, ApplicationState& state);
+
 /// The program's windows in their order: the explorer (the main window), then the reading
 /// window; then the start-up is completed once, and the explorer is shown unless the reading
 /// window came first. A file named on the command line that does not exist is reported and the

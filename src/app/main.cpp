@@ -2,6 +2,6 @@
 
 int main(int argc, char** argv) {
     return vellumar::RunApplication(argc, argv, [](vellumar::ApplicationState& state) {
-        return vellumar::StartWindows(state, nullptr);
+        return vellumar::StartWindows(state, vellumar::MakeBookWindow);
     });
 }

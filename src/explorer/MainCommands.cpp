@@ -51,7 +51,7 @@ std::vector<CommandSpec> ExplorerCommandSpecs() {
     };
 }
 
-bool IsUnbuiltCommand(int tag) {
+bool IsUnbuiltExplorerCommand(int tag) {
     static constexpr std::array kUnbuilt = {
         tag::kNewFolder, tag::kDelete,     tag::kRename,      tag::kAttributes,
         tag::kCut,       tag::kCopy,       tag::kPaste,       tag::kSpeedOptions,

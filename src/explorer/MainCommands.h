@@ -58,7 +58,7 @@ std::vector<CommandSpec> ExplorerCommandSpecs();
 
 /// Commands whose dialogs or engines belong to parts of the program not built yet; they stay
 /// disabled until those parts wire them.
-bool IsUnbuiltCommand(int tag);
+bool IsUnbuiltExplorerCommand(int tag);
 
 /// One entry of a menu: a command (tag > 0), a separator (tag 0 without children), or a holder
 /// that opens a sub-menu (`children` not empty).

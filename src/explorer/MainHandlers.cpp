@@ -45,7 +45,7 @@ bool TFmMain::RunRegistered(int tag) {
 }
 
 void TFmMain::ExecuteCommand(int tag) {
-    if (table_.Has(tag) && !table_.Enabled(tag) && IsUnbuiltCommand(tag)) {
+    if (table_.Has(tag) && !table_.Enabled(tag) && IsUnbuiltExplorerCommand(tag)) {
         return;
     }
     if (RunRegistered(tag)) {
@@ -146,7 +146,7 @@ void TFmMain::RefreshCommandStates() {
                                          tag::kRename,     tag::kNewFolder, tag::kPaste,
                                          tag::kAddFavorite};
     for (const CommandSpec& spec : table_.Specs()) {
-        if (!IsUnbuiltCommand(spec.tag)) {
+        if (!IsUnbuiltExplorerCommand(spec.tag)) {
             continue;
         }
         if (!registered_.contains(spec.tag)) {
