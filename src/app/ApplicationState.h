@@ -10,6 +10,7 @@
 #include "book/MarkFile.h"
 #include "book/ReadingPositions.h"
 #include "options/FileTypes.h"
+#include "platform/BookEncodingChoices.h"
 
 namespace vellumar {
 
@@ -36,6 +37,8 @@ struct ApplicationState {
     /// "vmrtags.dat", one section of mark entries per book; open from start-up to shut-down.
     std::unique_ptr<MarkFile> markFile;
     ReadingPositions readingPositions;
+    /// "encodings.dat": the encodings chosen by hand per book; open from start-up to shut-down.
+    std::unique_ptr<BookEncodingChoices> encodingChoices;
     /// The reading window is in use.
     bool readingActive = false;
     /// A text preparation is running; owned by the text preparation.

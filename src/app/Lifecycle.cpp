@@ -20,6 +20,8 @@ void LoadApplicationState(ApplicationState& state, const std::string& programDir
     state.settings->Load(state.general, state.appearance);
     state.fileTypes.Fill(state.general.filemask, state.general.filetypeused);
     state.markFile = std::make_unique<MarkFile>(programDir + ApplicationState::kMarkFile);
+    state.encodingChoices =
+        std::make_unique<BookEncodingChoices>(programDir + BookEncodingChoices::kFileName);
     state.commandLinePath = pathArgument.empty() ? "" : AbsolutePath(pathArgument, workingDir);
     ApplyPathArgument(pathArgument, workingDir, state.general);
 }

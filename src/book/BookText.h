@@ -11,6 +11,7 @@
 #include "book/BookLines.h"
 #include "book/BookOwner.h"
 #include "book/TextAttr.h"
+#include "platform/BookEncoding.h"
 #include "platform/CodePage.h"
 #include "platform/UiDispatcher.h"
 
@@ -112,6 +113,9 @@ public:
     const std::vector<TextAttr>& MarkSpans() const { return markSpans_; }
     /// Characters in the book, not counting spaces; a threaded reset counts them while dividing.
     std::int64_t WordCount() const { return wordCount_.load(std::memory_order_acquire); }
+    /// The division is to count the words and has not done so yet: `WordCount` is not the
+    /// book's.
+    bool WordCountPending() const { return wordsPending_.load(std::memory_order_acquire); }
 
     /// Width of `bytes` by the tables: single bytes by `CharWidths`, lead bytes
     /// `WideCharWidth`, trail bytes nothing.
@@ -127,6 +131,9 @@ public:
     /// Writes the book text to `path` (whole, through a temporary file); returns an empty
     /// string on success, else what went wrong.
     [[nodiscard]] std::string SaveToFile(const std::string& path) const;
+    /// Writes the book text to `path` in `form` (a mark and UTF-16 or GB18030 as the form asks),
+    /// the form it was read in.
+    [[nodiscard]] std::string SaveToFile(const std::string& path, BookEncoding form) const;
     /// Appends a mark entry for the owner's selection.
     void AddMark(int colour, std::string_view tag);
     /// Deletes the mark entries that overlap the owner's selection, and malformed ones.

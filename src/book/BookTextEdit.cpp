@@ -7,6 +7,7 @@
 #include "book/PageTable.h"
 #include "book/ScreenFill.h"
 #include "platform/AtomicFile.h"
+#include "platform/BookEncoding.h"
 #include "platform/CodePage.h"
 
 namespace vellumar {
@@ -111,7 +112,12 @@ void TBookText::ReplacePageText(std::string_view text) {
 }
 
 std::string TBookText::SaveToFile(const std::string& path) const {
-    return WriteFileAtomically(path, sourceLines_ != nullptr ? sourceLines_->Text() : "");
+    return SaveToFile(path, PlainEncodingOf(*encoding_));
+}
+
+std::string TBookText::SaveToFile(const std::string& path, BookEncoding form) const {
+    const std::string text = sourceLines_ != nullptr ? sourceLines_->Text() : "";
+    return WriteFileAtomically(path, EncodeBook(text, form));
 }
 
 void TBookText::AddMark(int colour, std::string_view tag) {

@@ -4,6 +4,7 @@
 
 #include "book/BookText.h"
 #include "book/CodePointWidths.h"
+#include "book/IdeographicSpace.h"
 #include "book/WordCounter.h"
 #include "platform/CodePage.h"
 #include "platform/Utf8.h"
@@ -24,6 +25,10 @@ LineWrapper::LineWrapper(const std::array<int, 256>& charWidths, int wideCharWid
       utf8_(page.IsUtf8()),
       narrow_(narrow),
       wideWidth_(wideCharWidth) {
+    const std::string& wideSpace = page.IsDoubleByte() ? IdeographicSpace(page) : std::string();
+    wideSpace_ = wideSpace.size() != 2 ? 0u
+                                       : (unsigned{static_cast<unsigned char>(wideSpace[0])} << 8) |
+                                             static_cast<unsigned char>(wideSpace[1]);
     int firstLead = -1;
     int lastLead = -1;
     for (int byte = 0; byte < 256; ++byte) {
@@ -121,10 +126,11 @@ WrapResult LineWrapper::Scan(std::string_view rest, std::int64_t& words) const {
         width += advance_[byte];
         bool space = false;
         if constexpr (kCountWords) {
-            // Without branches: an ASCII space pairs with itself, a full-width space is A1 A1.
+            // Without branches: an ASCII space pairs with itself, a full-width space is the
+            // code page's pair of bytes.
             const unsigned last = static_cast<unsigned char>(rest[pos + length - 1]);
             const unsigned pair = (unsigned{byte} << 8) | last;
-            space = (pair == 0x2020) | ((pair == 0xA1A1) & (length == 2));
+            space = (pair == 0x2020) | ((pair == wideSpace_) & (length == 2));
             spaces += space;
             ++characters;
         }

@@ -63,6 +63,8 @@ private:
     bool utf8_ = false;
     const CodePointWidths* narrow_ = nullptr;
     std::int64_t wideWidth_ = 0;
+    /// The code page's full-width space as one number, lead byte high; 0 when it has none.
+    unsigned wideSpace_ = 0;
     /// First guess of a display line's bytes: the width over the width of "W" (0 when that is 0).
     std::size_t guess_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "book/IdeographicSpace.h"
 #include "platform/CodePage.h"
 
 namespace vellumar {
@@ -18,20 +19,6 @@ int RoundHalfEven(int numerator, int denominator) {
         ++quotient;
     }
     return quotient;
-}
-
-/// The page's ideographic space, or empty when it has none.
-const std::string& WideSpace(const CodePage& page) {
-    static thread_local int cachedFor = 0;
-    static thread_local std::string bytes;
-    if (cachedFor != page.Number()) {
-        cachedFor = page.Number();
-        bytes = page.IsSingleByte() ? std::string() : page.FromUtf8("\xE3\x80\x80");
-        if (bytes == "?") {
-            bytes.clear();
-        }
-    }
-    return bytes;
 }
 
 std::string WithoutLineBreaks(std::string_view bytes) {
@@ -127,7 +114,7 @@ SpeedReading::TickResult SpeedReading::FlashStep(const FlashScreen& screen,
 }
 
 void SpeedReading::AdvanceOverBlanks(const std::string& line) {
-    const std::string& wideSpace = WideSpace(*page_);
+    const std::string& wideSpace = IdeographicSpace(*page_);
     const int length = static_cast<int>(line.size());
     while (flashPos_ <= length) {
         std::size_t at = static_cast<std::size_t>(flashPos_ - 1);

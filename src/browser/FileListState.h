@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,6 +97,9 @@ public:
     void LoadFile(const QString& path, std::int64_t limit, bool force);
     const std::string& LoadedText() const { return loader_->LoadedText(); }
     std::int64_t LoadedLength() const { return loader_->LoadedLength(); }
+    std::string TakeLoadedText() { return loader_->TakeLoadedText(); }
+    /// The form of a converted document's text; nothing for a plain file (to be detected).
+    std::optional<BookEncoding> LoadedEncoding() const { return loader_->LoadedEncoding(); }
     /// How a file's type code is found; by default from the built-in file types.
     void SetTypeCodeLookup(TypeCodeLookup lookup);
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/BookEncoding.h"
 
@@ -30,12 +31,15 @@ public:
 
     /// The bytes of the last load; LoadedLength() of them are valid when it is positive.
     const std::string& LoadedText() const { return loadedText_; }
-    /// Bytes loaded; 0 when nothing was loaded, -1 when the converter plug-in for the file's
-    /// type is missing, -2 when the converter could not open the file.
+    /// Bytes loaded; 0 for an empty file. A failure is negative: -1 when the converter plug-in
+    /// for the file's type is missing, -2 when the file (or the archive member) could not be
+    /// opened, -3 when the program reads no file of its type.
     std::int64_t LoadedLength() const { return loadedLength_; }
     /// The form of a converted document's text (the running code page's, or UTF-8 when the
     /// plug-in handed that over); nothing for a plain file, whose form is to be detected.
     std::optional<BookEncoding> LoadedEncoding() const { return loadedEncoding_; }
+    /// Hands the loaded bytes over, so that a large book is not held twice.
+    std::string TakeLoadedText() { return std::exchange(loadedText_, std::string()); }
 
 private:
     void LoadDiskFile(const std::string& path, std::int64_t limit);

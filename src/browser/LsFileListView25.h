@@ -70,6 +70,9 @@ public:
     }
     const std::string& LoadedText() const { return state_.LoadedText(); }
     std::int64_t LoadedLength() const { return state_.LoadedLength(); }
+    std::string TakeLoadedText() { return state_.TakeLoadedText(); }
+    /// The form of a converted document's text; nothing for a plain file (to be detected).
+    std::optional<BookEncoding> LoadedEncoding() const { return state_.LoadedEncoding(); }
 
     FileListState& State() { return state_; }
     const FileListState& State() const { return state_; }

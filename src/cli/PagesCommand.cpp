@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
@@ -11,19 +12,21 @@
 #include "book/BookOwner.h"
 #include "book/BookText.h"
 #include "book/CanvasTextMetrics.h"
+#include "browser/FileListState.h"
 #include "cli/BookOptions.h"
 #include "cli/ToolCommand.h"
-#include "platform/AtomicFile.h"
 #include "platform/ManualDispatcher.h"
 #include "platform/qt/QtCanvas.h"
 #include "textconv/BookDecoding.h"
+#include "textconv/PreparedBook.h"
+#include "textconv/TextPreparation.h"
 
 namespace vellumar::cli {
 namespace {
 
 constexpr char kUsage[] =
     "usage: pages FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX] "
-    "[--encoding NAME]";
+    "[--reflow 0|1] [--encoding NAME]";
 
 struct PagesOptions {
     std::string path;
@@ -32,6 +35,7 @@ struct PagesOptions {
     std::optional<int> charWidth;
     std::optional<int> wideWidth;
     std::optional<FontSpec> font;
+    bool reflow = false;
     std::optional<BookEncoding> encoding;  ///< detected when not given
 };
 
@@ -42,12 +46,19 @@ std::optional<int> PositiveNumber(const std::string& text) {
 
 std::string ApplyOption(const std::string& option, const std::string& value,
                         PagesOptions& options) {
-    if (option == "--font") {
-        options.font = ParseFont(value);
-        return options.font ? "" : "pages: --font wants FAMILY,PX, not \"" + value + "\"";
+    if (option == "--reflow") {
+        if (value != "0" && value != "1") {
+            return "pages: --reflow wants 0 or 1, not \"" + value + "\"";
+        }
+        options.reflow = value == "1";
+        return "";
     }
     if (option == "--encoding") {
         return ParseEncoding("pages", value, options.encoding);
+    }
+    if (option == "--font") {
+        options.font = ParseFont(value);
+        return options.font ? "" : "pages: --font wants FAMILY,PX, not \"" + value + "\"";
     }
     std::optional<int> number = PositiveNumber(value);
     if (!number) {
@@ -101,25 +112,59 @@ public:
     void Redraw() override {}
 };
 
-// Measuring needs fonts, not a screen. The application and the canvas live until the book is
-// divided: a UTF-8 book's narrow characters are measured as the division meets them.
-struct FontMeasure {
-    FontMeasure() : app(argc, argv) {}
-    int argc = 1;
-    char name[14] = "vellumar-tool";
-    char* argv[2] = {name, nullptr};
-    QGuiApplication app;
-    QtCanvas canvas{1, 1};
+/// The lines the book receives, taken silently: the division starts once they are all in.
+class CollectedLines final : public PreparedBook {
+public:
+    explicit CollectedLines(BookLines& lines) : lines_(lines) {}
+    bool Threaded() const override { return true; }
+    std::int64_t StartOffset() const override { return 1; }
+    void SetLoading(bool) override {}
+    void ClearLines() override { lines_.ClearSilently(); }
+    void AppendLines(std::vector<std::string> more) override {
+        lines_.AppendSilently(std::move(more));
+    }
+    void ReplaceLines(std::vector<std::string> all) override {
+        lines_.AssignSilently(std::move(all));
+    }
+    void TextChanged() override {}
+
+private:
+    BookLines& lines_;
 };
 
+/// The book's lines as the reader gets them: read by the file list's loader and prepared by the
+/// text preparation, in chunks so that a large book is never held as one list of lines.
+/// Returns an error message, empty on success.
+/// The lines are in `page`, the book's code page (UTF-8 for the Unicode forms).
+std::string LoadLines(const PagesOptions& options, BookLines& lines, const CodePage*& page) {
+    FileListState list;
+    list.LoadFile(QString::fromStdString(options.path), 0, false);
+    if (list.LoadedLength() < 0) {
+        return "pages: cannot read " + options.path;
+    }
+    std::string bytes = list.TakeLoadedText();
+    bytes.resize(static_cast<std::size_t>(list.LoadedLength()));
+    DecodedBook decoded = DecodeBookFile(bytes, options.encoding, CodePage::Running());
+    std::string().swap(bytes);
+    std::string& text = decoded.text;
+    page = &decoded.Page();
+    TextPreparation preparation;
+    preparation.SetReflow(options.reflow);
+    preparation.SetEncoding(*page);
+    CollectedLines target(lines);
+    preparation.Prepare(
+        true, text, true, 1, [&target](const TextPreparation::BookCall& call) { call(target); },
+        preparation.BeginRun());
+    return {};
+}
+
+// The canvas lives on with the table: a UTF-8 book's narrow characters are measured as the
+// division meets them.
 CharWidthTable WidthsOf(const PagesOptions& options, const CodePage& page,
-                        std::unique_ptr<FontMeasure>& measure) {
+                        std::unique_ptr<QtCanvas>& canvas) {
     if (options.font) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        measure = std::make_unique<FontMeasure>();
-        return MeasureCharWidths(measure->canvas, *options.font, page);
+        canvas = std::make_unique<QtCanvas>(1, 1);
+        return MeasureCharWidths(*canvas, *options.font, page);
     }
     CharWidthTable table;
     table.widths.fill(*options.charWidth);
@@ -136,21 +181,30 @@ int RunPages(const std::vector<std::string>& args) {
     if (!std::filesystem::is_regular_file(options.path, ignored)) {
         return Fail("pages: no such file: " + options.path);
     }
-    std::optional<std::string> bytes = ReadWholeFile(options.path);
-    if (!bytes) {
-        return Fail("pages: cannot read " + options.path);
+    int argc = 1;
+    char name[] = "vellumar-tool";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (options.font) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");  // measuring needs fonts, not a screen
+        }
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    DecodedBook decoded = DecodeBookFile(*bytes, options.encoding, CodePage::Running());
-    std::unique_ptr<FontMeasure> measure;
-    CharWidthTable widths = WidthsOf(options, decoded.Page(), measure);
-
     BookLines lines;
-    lines.AssignSilently(SplitTextLines(decoded.text));
+    const CodePage* codePage = &CodePage::Running();
+    if (std::string error = LoadLines(options, lines, codePage); !error.empty()) {
+        return Fail(error);
+    }
+    std::unique_ptr<QtCanvas> canvas;
+    CharWidthTable widths = WidthsOf(options, *codePage, canvas);
     DividingOwner owner;
     ManualDispatcher dispatcher;
     TBookText book(owner, dispatcher);
     book.SetSourceLines(&lines);
-    book.SetEncoding(decoded.Page());
+    book.SetEncoding(*codePage);
     book.SetWidths(widths.widths, widths.wide, widths.narrow);
     book.SetGeometry(options.width, options.lines);  // divides inline
 
@@ -164,9 +218,12 @@ int RunPages(const std::vector<std::string>& args) {
 
 const CommandRegistration kRegistration(
     {"pages",
-     "FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX]   divide a "
-     "book into screens of N lines of PX pixels; print the screen count, then each screen's "
-     "index and start offset",
+     "FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX] [--reflow 0|1] "
+     "[--encoding NAME]   divide a book, read in NAME (default: detected; offsets count the "
+     "bytes of the text as held, UTF-8 for the Unicode forms), loaded and prepared as the reader "
+     "loads it (--reflow 1 as with "
+     "\"autosort\" on), into screens of N lines of PX pixels; print the screen count, then each "
+     "screen's index and start offset",
      RunPages});
 
 }  // namespace

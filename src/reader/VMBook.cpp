@@ -329,9 +329,11 @@ void TVMBook::SetEncoding(const CodePage& page) {
     selection_.SetEncoding(page);
     speed_.SetEncoding(page);
     MeasureChars();
-    if (!Loading()) {
-        TextChanged();
-    }
+}
+
+void TVMBook::SetBookEncoding(BookEncoding encoding) {
+    bookEncoding_ = encoding;
+    SetEncoding(HeldCodePage(encoding));
 }
 
 void TVMBook::GeometryChanged() {

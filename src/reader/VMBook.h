@@ -19,6 +19,7 @@
 #include "book/Selection.h"
 #include "book/Smoothing.h"
 #include "book/SpeedReading.h"
+#include "platform/BookEncoding.h"
 #include "platform/Canvas.h"
 #include "platform/UiDispatcher.h"
 #include "platform/qt/QtCanvas.h"
@@ -140,10 +141,13 @@ public:
     void TextChanged();
     /// Fills the model's width tables from the body font.
     void MeasureChars();
-    /// The code page the book's lines are in (the running one until set): measures again and,
-    /// unless loading, lays the book out anew. Set it before the lines of a new book.
+    /// The code page the book's lines are in (the running one until set); measures again. Set
+    /// it before the lines of a new book (`TextChanged` lays out lines already in).
     void SetEncoding(const CodePage& page);
     const CodePage& Encoding() const { return model_->Encoding(); }
+    /// The form the book's file was read in, saved back in and shown; sets its code page.
+    void SetBookEncoding(BookEncoding encoding);
+    BookEncoding GetBookEncoding() const { return bookEncoding_; }
     /// Renders the picture now when it is dirty, as the next paint would.
     void RenderIfDirty();
 
@@ -227,6 +231,7 @@ private:
     std::unique_ptr<TBookText> model_;
     /// A UTF-8 book's narrow advances in `narrowFont_`.
     std::shared_ptr<const CodePointWidths> narrow_;
+    BookEncoding bookEncoding_ = PlainEncodingOf(CodePage::Running());
     FontSpec narrowFont_;
 };
 
