@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "textconv/GbBig5.h"
 #include "textconv/Reflow.h"
@@ -13,7 +12,6 @@ namespace vellumar {
 namespace {
 
 constexpr auto kStopWait = std::chrono::milliseconds(10000);
-constexpr auto kPoll = std::chrono::milliseconds(1);
 
 // Reads a text one line at a time. With a cleaned copy to fill, it cleans each line's bytes
 // into that copy as it goes, so the first lines are ready long before the whole text has been
@@ -249,10 +247,8 @@ void TextPreparation::RedecodeText(ConversionType type, PreparedBook& target) {
 void TextPreparation::StopPreparation() {
     if (prepRunning_.load()) {
         prepStop_.store(true);
-        const auto deadline = std::chrono::steady_clock::now() + kStopWait;
-        while (prepRunning_.load() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(kPoll);
-        }
+        runEnded_.WaitUntil(WakeSignal::Clock::now() + kStopWait,
+                            [this] { return !prepRunning_.load(); });
     }
     prepStop_.store(false);
 }
