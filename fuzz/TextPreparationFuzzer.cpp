@@ -39,8 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     preparation->SetReflow((data[0] & 8) != 0);
     CollectingBook book;
     preparation->PrepareText(true, fuzz::Bytes(data + 1, size - 1), book);
+    // Lines are cut at 1023 bytes; Quoted-Printable may carry a lead byte over from a soft
+    // break, and reflow joins a full line with the next until the joined line reaches 1024
+    // bytes, so a joined line holds up to two lines and a space.
+    const std::size_t cut = (data[0] & 7) != 0 ? 1024 : 1023;
+    const std::size_t longest = (data[0] & 8) != 0 ? 2 * cut + 1 : cut;
     for (const std::string& line : book.lines) {
-        fuzz::Check(line.size() <= 1023, "a prepared line is longer than 1023 bytes");
+        fuzz::Check(line.size() <= longest, "a prepared line is longer than the cut allows");
         for (unsigned char c : line) {
             fuzz::Check(c >= 32 || (data[0] & 7) != 0, "a control byte is left in the text");
         }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/qt/PathText.h"
 #include "reader/FirstWindow.h"
 
 namespace vellumar {
@@ -33,7 +34,7 @@ std::unique_ptr<QWidget> StartWindows(ApplicationState& state) {
         // Opened anyway so that the reader is told, as a missing last book is.
         path = state.commandLinePath;
     }
-    std::unique_ptr<QWidget> window(OpenFirstWindow(QFile::decodeName(path.c_str())));
+    std::unique_ptr<QWidget> window(OpenFirstWindow(PathText(path)));
     if (!window && !path.empty()) {
         // The last book cannot be read any more (the reason has been shown): start as if the
         // last run had ended browsing, so that the next start does not fail the same way.

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "book/BookLines.h"
 #include "platform/AtomicFile.h"
+#include "platform/qt/PathText.h"
 
 namespace vellumar {
 namespace {
@@ -23,19 +25,23 @@ BookFile Failure(const char* caption, const QString& text) {
 }  // namespace
 
 BookFile ReadBookFile(const QString& path) {
-    QFileInfo info(path);
-    if (!info.exists()) {
-        return Failure("Information", QStringLiteral("File %1 not found!").arg(path));
+    // The path keeps the bytes of names that are not UTF-8 (PathText); messages show them read.
+    const std::string bytes = PathBytes(path);
+    const QString shown = DisplayName(bytes);
+    std::error_code error;
+    const auto status = std::filesystem::status(bytes, error);
+    if (!std::filesystem::exists(status)) {
+        return Failure("Information", QStringLiteral("File %1 not found!").arg(shown));
     }
-    if (info.isDir()) {
-        return Failure("Error", QStringLiteral("%1 is a folder, not a book file.").arg(path));
+    if (std::filesystem::is_directory(status)) {
+        return Failure("Error", QStringLiteral("%1 is a folder, not a book file.").arg(shown));
     }
-    std::optional<std::string> bytes = ReadWholeFile(QFile::encodeName(path).toStdString());
-    if (!bytes) {
-        return Failure("Error", QStringLiteral("Cannot read the file %1.").arg(path));
+    std::optional<std::string> content = ReadWholeFile(bytes);
+    if (!content) {
+        return Failure("Error", QStringLiteral("Cannot read the file %1.").arg(shown));
     }
     BookFile file;
-    file.lines = SplitTextLines(*bytes);
+    file.lines = SplitTextLines(*content);
     return file;
 }
 
