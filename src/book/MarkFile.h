@@ -11,8 +11,8 @@ namespace vellumar {
 
 /// The mark-pen entries of every book, kept in "vmrtags.dat" between sessions.
 ///
-/// One INI section per book that has marks, named by the book's full path (matched without
-/// regard to letter case), holding its entries "key=colour?length?tag" in the order they were
+/// One INI section per book that has marks, named by the book's full path (matched exactly,
+/// as file names on Linux differ in case), holding its entries "key=colour?length?tag" in the order they were
 /// added; two marks that start at the same byte share a key and both are kept. A book's section
 /// is written anew at the end of the file, so the sections stand in the order their books were
 /// last left, oldest first. Every change is written to the file at once.
@@ -24,8 +24,9 @@ public:
     /// Opens the file; a missing one is empty and created by the first change.
     explicit MarkFile(std::string path);
 
-    /// The book's entries in order; entries whose key or length is not a decimal number are
-    /// left out, as nothing could ever draw or delete them.
+    /// The book's entries in order, every "key=value" line of its section. Entries whose key or
+    /// length is not a decimal number are kept too: drawing and deleting marks ignore them, and
+    /// storing the list back must not erase them from the file.
     std::vector<std::string> EntriesOf(std::string_view bookPath) const;
     /// Replaces the book's entries and moves its section to the end of the file; without
     /// entries the book has no section. Entry lines without "=" are left out. Returns false when

@@ -26,7 +26,8 @@ TEST(MarkFileTest, StoresEachBooksEntriesInOrderWithRepeatedKeys) {
               "[/b/Song.txt]\n5=0?1?penmark\n");
 
     MarkFile reopened(file);
-    EXPECT_EQ(reopened.EntriesOf("/B/TANG.TXT"), tang) << "section names ignore case";
+    EXPECT_EQ(reopened.EntriesOf("/b/Tang.txt"), tang);
+    EXPECT_TRUE(reopened.EntriesOf("/B/TANG.TXT").empty()) << "another file on Linux";
     EXPECT_EQ(reopened.EntriesOf("/b/Song.txt"), Entries{"5=0?1?penmark"});
 }
 
@@ -35,14 +36,18 @@ TEST(MarkFileTest, StoringMovesTheBookLastAndNoEntriesLeaveNoSection) {
     MarkFile marks((dir.Path() / "vmrtags.dat").string());
     marks.Store("/b/a.txt", {"1=0?1?penmark"});
     marks.Store("/b/b.txt", {"2=0?1?penmark"});
-    marks.Store("/B/A.txt", {"3=0?1?penmark"});
-    EXPECT_EQ(marks.Books(), (Entries{"/b/b.txt", "/B/A.txt"}));
+    marks.Store("/b/a.txt", {"3=0?1?penmark"});
+    EXPECT_EQ(marks.Books(), (Entries{"/b/b.txt", "/b/a.txt"}));
     EXPECT_EQ(marks.EntriesOf("/b/a.txt"), Entries{"3=0?1?penmark"});
     marks.Store("/b/b.txt", {});
-    EXPECT_EQ(marks.Books(), Entries{"/B/A.txt"});
+    EXPECT_EQ(marks.Books(), Entries{"/b/a.txt"});
+    // Another spelling is another file on Linux, with its own section.
+    marks.Store("/B/A.txt", {"4=0?1?penmark"});
+    EXPECT_EQ(marks.Books(), (Entries{"/b/a.txt", "/B/A.txt"}));
+    EXPECT_EQ(marks.EntriesOf("/b/a.txt"), Entries{"3=0?1?penmark"});
 }
 
-TEST(MarkFileTest, ReadingSkipsEntriesThatCanNeverBeDrawnOrDeleted) {
+TEST(MarkFileTest, EntriesThatAreNotNumbersAreReadAndStoredBackUnchanged) {
     testing::TempDir dir;
     auto file = dir.Write("vmrtags.dat",
                           "[/b/x.txt]\r\n"
@@ -54,8 +59,12 @@ TEST(MarkFileTest, ReadingSkipsEntriesThatCanNeverBeDrawnOrDeleted) {
                           "0=1?-3?penmark\r\n"  // numbers, if bad ones: delete-marks clears it
                           "13=2?5?penmark\r\n");
     MarkFile marks(file.string());
-    EXPECT_EQ(marks.EntriesOf("/b/x.txt"),
-              (Entries{"10=0?4?penmark", "0=1?-3?penmark", "13=2?5?penmark"}));
+    const Entries all{"10=0?4?penmark", "abc=0?4?penmark", "11=0?many?penmark",
+                      "12=0",           "0=1?-3?penmark",  "13=2?5?penmark"};
+    EXPECT_EQ(marks.EntriesOf("/b/x.txt"), all);
+    // Leaving the book writes its list back: nothing it could not parse may get lost.
+    ASSERT_TRUE(marks.Store("/b/x.txt", marks.EntriesOf("/b/x.txt")));
+    EXPECT_EQ(MarkFile(file.string()).EntriesOf("/b/x.txt"), all);
 }
 
 TEST(MarkFileTest, TrimKeepsTheLastHundredBooks) {
