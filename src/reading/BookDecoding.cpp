@@ -77,6 +77,14 @@ void TFmBook::ToggleHtml() {
     PrepareAgain(CurrentConversion(*preparation_));
 }
 
+bool TFmBook::PrepareTextAgain() {
+    if (!CanPrepareAgain()) {
+        return false;
+    }
+    PrepareAgain(CurrentConversion(*preparation_));
+    return true;
+}
+
 void TFmBook::PrepareAgain(int conversion) {
     // A newer run number drops whatever an ended run still has on its way to the book, so none
     // of it lands after the new text.

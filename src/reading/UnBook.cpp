@@ -325,6 +325,11 @@ void TFmBook::AddRecentFile(const std::string& path) {
     SyncRecentActions();
 }
 
+void TFmBook::ReloadRecentFiles(const SettingsStore& settings) {
+    recent_.Load(settings.File());
+    SyncRecentActions();
+}
+
 bool TFmBook::SaveRecentFiles(SettingsStore& settings) {
     if (recent_.Save(settings.File())) {
         return true;

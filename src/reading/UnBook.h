@@ -59,6 +59,8 @@ public:
     void BeginLoadGauge() override;
     void StoreWindowState(GeneralSettings& general) override;
     void RefreshOwnCommandStates() override;
+    bool PrepareTextAgain() override;
+    void ReloadRecentFiles(const SettingsStore& settings) override;
 
     /// Runs the command `tag`; tags of other windows go to the explorer.
     void MenuItemClick(int tag);

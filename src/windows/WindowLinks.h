@@ -80,6 +80,11 @@ public:
     virtual void StoreWindowState(GeneralSettings& general) = 0;
     /// The reading window's part of the command states (marks, check marks, captions).
     virtual void RefreshOwnCommandStates() = 0;
+    /// Prepares the shown text again from the text last loaded, with the preparation switches
+    /// in force (the options changed them); false when a preparation is still running.
+    virtual bool PrepareTextAgain() { return false; }
+    /// Reads the recent-files list again from the settings (the options erased it).
+    virtual void ReloadRecentFiles(const SettingsStore& /*settings*/) {}
 };
 
 }  // namespace vellumar

@@ -521,6 +521,22 @@ TEST_F(ReadingWindowTest, ReDecodingWaitsForAPreparationToEnd) {
     EXPECT_EQ(BookText(), "SGVsbG8=\r\n");
 }
 
+TEST_F(ReadingWindowTest, TheOptionsPrepareTheTextAgainAndEmptyTheRecentList) {
+    const std::string path = OpenBook("book.txt", "SGVsbG8=\r\n");
+    window->MenuItemClick(kCmdDecodeMime);
+    ASSERT_EQ(BookText(), "Hello\r\n");
+    TextPreparation::Shared()->SetPrepRunning(true);
+    EXPECT_FALSE(window->PrepareTextAgain());
+    TextPreparation::Shared()->SetPrepRunning(false);
+    EXPECT_TRUE(window->PrepareTextAgain());
+    EXPECT_EQ(BookText(), "Hello\r\n") << "the chosen decoding stays";
+
+    ASSERT_EQ(window->Recent().Entries(), std::vector<std::string>{path});
+    fixture.state.settings->File().EraseSection("mru");
+    window->ReloadRecentFiles(*fixture.state.settings);
+    EXPECT_TRUE(window->Recent().Entries().empty());
+}
+
 TEST_F(ReadingWindowTest, FileInformationCountsTheCodePagesFullWidthSpace) {
     struct Case {
         int codePage;
