@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -97,7 +98,6 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     BuildToolBar();
 
     book_->setContextMenuPolicy(Qt::CustomContextMenu);
-    book_->installEventFilter(this);
     connect(book_, &QWidget::customContextMenuRequested, this, &TFmBook::ShowPopup);
     connect(book_, &TVMBook::clicked, this, &TFmBook::OnBookClicked);
     connect(book_, &TVMBook::doubleClicked, this, &TFmBook::OnBookDoubleClicked);
@@ -125,11 +125,12 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     if (general.bookwinmax) {
         setWindowState(Qt::WindowMaximized);
     }
+    // The explorer may still be under construction: nothing here may call it.
     if (general.bookmax) {
         fullScreen_ = false;
-        MenuItemClick(kCmdFullScreen);
+        SetFullScreen(true);
     }
-    RefreshOwnCommandStates();
+    actions_->Sync();
 }
 
 TFmBook::~TFmBook() {
@@ -503,13 +504,21 @@ void TFmBook::showEvent(QShowEvent* event) {
     if (fullScreen_) {
         PlaceBars();
     }
+    RefreshOwnCommandStates();
 }
 
 void TFmBook::closeEvent(QCloseEvent* event) {
-    // The program ends through the explorer's one close, which saves everything in order.
+    // The program ends through the explorer's one close, which saves everything in order and
+    // may close this window on its way.
+    if (closing_) {
+        event->accept();
+        return;
+    }
     event->ignore();
     if (QuerySaveModified()) {
+        closing_ = true;
         explorer_.CloseProgram();
+        closing_ = false;
     }
 }
 
@@ -556,6 +565,10 @@ void TFmBook::ToggleTwoPages() {
     const bool two = book_->PageShows() != 2;
     book_->SetPageShows(two ? 2 : 1);
     commands_.SetChecked(kCmdTwoPages, two);
+    // The tool button shows what the book shows now.
+    actions_->Action(kCmdTwoPages)
+        ->setIcon(style()->standardIcon(two ? QStyle::SP_FileDialogListView
+                                            : QStyle::SP_FileDialogDetailedView));
 }
 
 void TFmBook::AddMark(int colour) {

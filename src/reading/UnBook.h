@@ -183,6 +183,8 @@ private:
     /// The release that ends a double click is not a click of its own.
     bool swallowClick_ = false;
     bool minimizing_ = false;
+    /// The explorer's close is running.
+    bool closing_ = false;
     QElapsedTimer loadTimer_;
     bool loadPending_ = false;
 };
