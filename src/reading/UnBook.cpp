@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -336,7 +337,7 @@ bool TFmBook::SaveRecentFiles(SettingsStore& settings) {
 
 void TFmBook::ShowForReading() {
     if (fullScreen_) {
-        showFullScreen();
+        ShowFullScreenNow();
     } else {
         show();
     }
@@ -392,7 +393,7 @@ void TFmBook::SetFullScreen(bool on) {
         controlBar_->hide();
         status_->hide();
         if (isVisible()) {
-            showFullScreen();
+            ShowFullScreenNow();
         } else {
             setWindowState(Qt::WindowFullScreen);
         }
@@ -415,6 +416,16 @@ void TFmBook::SetFullScreen(bool on) {
     commands_.SetChecked(kCmdFullScreen, on);
     actions_->Sync();
     update();
+}
+
+// Without a window manager that honours the full-screen state the window would keep its size,
+// so it is given the screen's bounds as well.
+void TFmBook::ShowFullScreenNow() {
+    showFullScreen();
+    if (const QScreen* current = screen(); current != nullptr) {
+        setGeometry(current->geometry());
+    }
+    PlaceBars();
 }
 
 void TFmBook::TrackBarsAt(int y) {

@@ -120,6 +120,7 @@ private:
     void OnDivPages();
     void ShowPopup();
     void PlaceBars();
+    void ShowFullScreenNow();
 
     // Text preparation again (BookDecoding.cpp).
     void ChooseDecoding(int tag);
