@@ -86,7 +86,6 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     book_->setObjectName(QStringLiteral("VMBook2"));
     panelLayout->addWidget(book_);
     ApplyVMBook2Design(*book_);
-    prepared_ = std::make_unique<PreparedVMBook>(*book_);
 
     status_ = new StatusPanels(this);
     status_->setObjectName(QStringLiteral("StatusBar1"));
@@ -257,7 +256,7 @@ void TFmBook::RefreshOwnCommandStates() {
     const bool clipboard = explorer_.Flags().clipboardBook;
     for (const CommandSpec& spec : commands_.Specs()) {
         if (IsUnbuiltCommand(spec.tag)) {
-            commands_.SetEnabled(spec.tag, false);
+            commands_.SetEnabled(spec.tag, explorer_.IsCommandAvailable(spec.tag));
         }
     }
     const bool saveEnabled = modified && saveAllowed_ && Source() == BookSource::TextFile;
@@ -354,8 +353,6 @@ void TFmBook::SetCaption(const std::string& caption) {
 }
 
 void TFmBook::BeginLoadGauge() {
-    loadTimer_.start();
-    loadPending_ = true;
     status_->SetGauge(true);
     status_->SetText(kTotPagesPanel, QString());
 }
@@ -621,9 +618,8 @@ void TFmBook::OnDivPages() {
                      QStringLiteral("Tot Pages:%1").arg(text.PageCount() * book_->PageShows()));
     book_->Redraw();
     status_->SetGauge(false);
-    if (loadPending_) {
-        status_->SetText(StatusPanels::kGauge, QStringLiteral("%1 MS").arg(loadTimer_.elapsed()));
-        loadPending_ = false;
+    if (const std::optional<std::int64_t> elapsed = explorer_.FinishLoadTimer()) {
+        status_->SetText(StatusPanels::kGauge, QStringLiteral("%1 MS").arg(*elapsed));
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -26,7 +25,6 @@ struct ApplicationState;
 class CommandActions;
 class FindDialog;
 class IBookDialogs;
-class PreparedVMBook;
 class TFmEditSel;
 class TFmGoPage;
 class TextPreparation;
@@ -165,7 +163,6 @@ private:
     QToolBar* toolBar_ = nullptr;
     QWidget* panel_ = nullptr;
     TVMBook* book_ = nullptr;
-    std::unique_ptr<PreparedVMBook> prepared_;
     StatusPanels* status_ = nullptr;
     QMenu* popupPlain_ = nullptr;
     QMenu* popupSelection_ = nullptr;
@@ -186,8 +183,6 @@ private:
     bool minimizing_ = false;
     /// The explorer's close is running.
     bool closing_ = false;
-    QElapsedTimer loadTimer_;
-    bool loadPending_ = false;
 };
 
 }  // namespace vellumar

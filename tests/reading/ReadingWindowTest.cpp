@@ -147,6 +147,11 @@ TEST_F(ReadingWindowTest, CommandsOfOtherWindowsGoToTheExplorerUnlessNotBuiltYet
         EXPECT_FALSE(window->Commands().Enabled(tag)) << tag;
     }
     EXPECT_EQ(explorer.executed, (std::vector<int>{kCmdExit, kCmdAbout, kCmdHelp, kCmdLicense}));
+    // Once the part behind a command is there, the command is forwarded like any other.
+    explorer.available.insert(kCmdNewCard);
+    window->MenuItemClick(kCmdNewCard);
+    EXPECT_TRUE(window->Commands().Enabled(kCmdNewCard));
+    EXPECT_EQ(explorer.executed.back(), kCmdNewCard);
     EXPECT_FALSE(window->HandleKey(Qt::Key_A, Qt::ControlModifier));  // no command, not taken
 }
 
@@ -191,7 +196,7 @@ TEST_F(ReadingWindowTest, TotalPagesCountPagesNotScreens) {
     OpenBook("long.txt", NumberedText(600));
     const std::int64_t screens = Text().PageCount();
     EXPECT_EQ(window->Status().Text(6), QString("Tot Pages:%1").arg(screens * 2));
-    EXPECT_TRUE(window->Status().Text(5).endsWith(" MS"));
+    EXPECT_EQ(window->Status().Text(5), "3 MS");
     window->MenuItemClick(kCmdTwoPages);
     EXPECT_EQ(window->Book().PageShows(), 1);
     EXPECT_FALSE(window->Commands().Checked(kCmdTwoPages));
