@@ -91,10 +91,10 @@ void TFmBook::PrepareAgain(int conversion) {
     preparation_->BeginRun();
     const auto type = static_cast<ConversionType>(conversion);
     if (preparation_->HtmlFlag()) {
-        HtmlReducingBook reducing(*prepared_);
+        HtmlReducingBook reducing(PreparedVMBook::For(*book_));
         preparation_->RedecodeText(type, reducing);
     } else {
-        preparation_->RedecodeText(type, *prepared_);
+        preparation_->RedecodeText(type, PreparedVMBook::For(*book_));
     }
     saveAllowed_ = false;
 }

@@ -165,7 +165,7 @@ void TFmBook::OpenClipboard() {
     preparation_->SetPrepRunning(false);
     text.SetStartOffset(1);
     text.SetThreaded(bytes.size() > TextPreparation::kInlineLimit);
-    preparation_->PrepareText(true, bytes, *prepared_);
+    preparation_->PrepareText(true, bytes, PreparedVMBook::For(*book_));
     // Prepared in one go: a chunked hand-over has nothing more to wait for.
     if (book_->Loading()) {
         book_->SetLoading(false);
