@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "explorer/LoadDispatcher.h"
 #include "explorer/LoadTimer.h"
-#include "platform/qt/QtUiDispatcher.h"
 #include "windows/CommandTable.h"
 #include "windows/WindowLinks.h"
 
@@ -157,7 +157,7 @@ private:
     TrayIcon* tray_ = nullptr;
     QMenu* viewMenu_ = nullptr;
 
-    QtUiDispatcher dispatcher_;
+    LoadDispatcher dispatcher_;
     LoadTimer loadTimer_;
     std::string currentFile_;
     /// The window's caption at creation, kept as the application title text.
