@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -97,7 +99,6 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     BuildToolBar();
 
     book_->setContextMenuPolicy(Qt::CustomContextMenu);
-    book_->installEventFilter(this);
     connect(book_, &QWidget::customContextMenuRequested, this, &TFmBook::ShowPopup);
     connect(book_, &TVMBook::clicked, this, &TFmBook::OnBookClicked);
     connect(book_, &TVMBook::doubleClicked, this, &TFmBook::OnBookDoubleClicked);
@@ -125,11 +126,12 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     if (general.bookwinmax) {
         setWindowState(Qt::WindowMaximized);
     }
+    // The explorer may still be under construction: nothing here may call it.
     if (general.bookmax) {
         fullScreen_ = false;
-        MenuItemClick(kCmdFullScreen);
+        SetFullScreen(true);
     }
-    RefreshOwnCommandStates();
+    actions_->Sync();
 }
 
 TFmBook::~TFmBook() {
@@ -335,7 +337,7 @@ bool TFmBook::SaveRecentFiles(SettingsStore& settings) {
 
 void TFmBook::ShowForReading() {
     if (fullScreen_) {
-        showFullScreen();
+        ShowFullScreenNow();
     } else {
         show();
     }
@@ -391,7 +393,7 @@ void TFmBook::SetFullScreen(bool on) {
         controlBar_->hide();
         status_->hide();
         if (isVisible()) {
-            showFullScreen();
+            ShowFullScreenNow();
         } else {
             setWindowState(Qt::WindowFullScreen);
         }
@@ -414,6 +416,16 @@ void TFmBook::SetFullScreen(bool on) {
     commands_.SetChecked(kCmdFullScreen, on);
     actions_->Sync();
     update();
+}
+
+// Without a window manager that honours the full-screen state the window would keep its size,
+// so it is given the screen's bounds as well.
+void TFmBook::ShowFullScreenNow() {
+    showFullScreen();
+    if (const QScreen* current = screen(); current != nullptr) {
+        setGeometry(current->geometry());
+    }
+    PlaceBars();
 }
 
 void TFmBook::TrackBarsAt(int y) {
@@ -503,13 +515,21 @@ void TFmBook::showEvent(QShowEvent* event) {
     if (fullScreen_) {
         PlaceBars();
     }
+    RefreshOwnCommandStates();
 }
 
 void TFmBook::closeEvent(QCloseEvent* event) {
-    // The program ends through the explorer's one close, which saves everything in order.
+    // The program ends through the explorer's one close, which saves everything in order and
+    // may close this window on its way.
+    if (closing_) {
+        event->accept();
+        return;
+    }
     event->ignore();
     if (QuerySaveModified()) {
+        closing_ = true;
         explorer_.CloseProgram();
+        closing_ = false;
     }
 }
 
@@ -556,6 +576,10 @@ void TFmBook::ToggleTwoPages() {
     const bool two = book_->PageShows() != 2;
     book_->SetPageShows(two ? 2 : 1);
     commands_.SetChecked(kCmdTwoPages, two);
+    // The tool button shows what the book shows now.
+    actions_->Action(kCmdTwoPages)
+        ->setIcon(style()->standardIcon(two ? QStyle::SP_FileDialogListView
+                                            : QStyle::SP_FileDialogDetailedView));
 }
 
 void TFmBook::AddMark(int colour) {

@@ -120,6 +120,7 @@ private:
     void OnDivPages();
     void ShowPopup();
     void PlaceBars();
+    void ShowFullScreenNow();
 
     // Text preparation again (BookDecoding.cpp).
     void ChooseDecoding(int tag);
@@ -183,6 +184,8 @@ private:
     /// The release that ends a double click is not a click of its own.
     bool swallowClick_ = false;
     bool minimizing_ = false;
+    /// The explorer's close is running.
+    bool closing_ = false;
     QElapsedTimer loadTimer_;
     bool loadPending_ = false;
 };

@@ -188,7 +188,9 @@ void TextPreparation::Prepare(bool cleaning, std::string_view bytes, bool thread
     auto rawText = std::make_shared<std::string>();
     RawLineReader reader(bytes, rawText.get());
     const bool finished = ForEachRawLine(reader, take);
-    Publish(std::move(rawText), run);
+    // A stopped run's text is cut short; keeping it (or the previous book's) would let a change
+    // of decoding show a text that is not this book's. It leaves no raw text instead.
+    Publish(finished ? std::move(rawText) : std::make_shared<std::string>(), run);
     if (finished) {
         walk.Finish();
     }

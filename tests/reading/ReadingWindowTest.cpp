@@ -567,6 +567,21 @@ TEST_F(ReadingWindowTest, MarkPensWorkOnTheSelectionOnly) {
     EXPECT_FALSE(book.SelVisible());
 }
 
+TEST_F(ReadingWindowTest, ClosingAsksFirstAndEndsTheProgramThroughTheExplorer) {
+    OpenBook("book.txt", "one\r\n");
+    AcceptEdit("edited");
+    messages.messageAnswers = {MsgResult::Cancel};
+    window->close();
+    EXPECT_EQ(explorer.closed, 0);
+    EXPECT_TRUE(window->isVisible());
+    messages.messageAnswers = {MsgResult::No};
+    window->close();
+    EXPECT_EQ(explorer.closed, 1);
+    EXPECT_FALSE(explorer.flags.textModified);
+    window->HandleKey(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(explorer.minimized, 1);
+}
+
 TEST_F(ReadingWindowTest, CopyWithoutASelectionTakesTheWholeScreen) {
     OpenBook("book.txt", "one\r\ntwo\r\n");
     window->MenuItemClick(kCmdCopy);
