@@ -77,6 +77,8 @@ public:
     std::string CurrentFile() const override { return currentFile_; }
     SessionFlags& Flags() override { return flags_; }
     std::optional<std::int64_t> FinishLoadTimer() override { return loadTimer_.Finish(); }
+    /// A forwarded command runs once the part that owns it has registered it.
+    bool IsCommandAvailable(int tag) const override { return registered_.contains(tag); }
 
     /// Copies the current scheme into `book`; the reading book also gets its header, page
     /// count and speed-reading settings.
