@@ -58,8 +58,10 @@ int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStar
                 QCoreApplication::quit();
             }
         };
-        InstanceListener listener(closeGracefully);
+        // The signals are caught before the instance can be found, so that nobody who found
+        // it can end it without the saving.
         SignalPipe signalPipe([&closeGracefully](int) { closeGracefully(); });
+        InstanceListener listener(closeGracefully);
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                          [&window](QSessionManager& manager) {
                              if (window && !window->close()) {
