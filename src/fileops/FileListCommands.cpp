@@ -321,7 +321,8 @@ FileOpResult FileListCommands::TransferHere(DropEffect effect,
     const FileOpResult result = engine_.Transfer(kind, paths, Bytes(list_.Directory()));
     Report(result);
     list_.UpdateFileList();
-    FollowInCombo(false);
+    // Folders may have arrived: the tree reads them again.
+    FollowInCombo(result.done > 0);
     Status(DropDoneText(effect, result.done));
     return result;
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "browser/ArchivePath.h"
+#include "browser/LsDirTreeCombo25.h"
 #include "browser/LsFileListView25.h"
 #include "fileops/FileClipboard.h"
 #include "fileops/FileListCommands.h"
@@ -156,6 +157,10 @@ bool FileListDragDrop::StartDragIfMoved(const QPoint& position, Qt::MouseButtons
     // A move done by the other program leaves entries behind that are gone.
     if (result == Qt::MoveAction) {
         list_.UpdateFileList();
+        if (TLsDirTreeCombo25* combo = list_.DirTree()) {
+            combo->RebuildTree();
+            combo->SelectPath(list_.Directory());
+        }
     }
     return true;
 }
