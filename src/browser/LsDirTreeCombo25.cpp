@@ -206,6 +206,13 @@ void TLsDirTreeCombo25::SetExpandRoot(bool expand) {
     }
 }
 
+void TLsDirTreeCombo25::SetGlyph(const QIcon& glyph) {
+    if (!glyph.isNull()) {
+        btn_->setArrowType(Qt::NoArrow);
+        btn_->setIcon(glyph);
+    }
+}
+
 void TLsDirTreeCombo25::SelectPath(const QString& path) {
     const std::string bytes = path.toStdString();
     if (path.isEmpty() || IsArchivePath(bytes) || !QFileInfo(path).isDir() ||

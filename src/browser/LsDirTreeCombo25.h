@@ -59,6 +59,8 @@ public:
     void SetFileList(TLsFileListView25* list);
     bool ExpandRoot() const { return expandRoot_; }
     void SetExpandRoot(bool expand);
+    /// The drop button's picture; a null icon keeps the arrow.
+    void SetGlyph(const QIcon& glyph);
     int TreeHeight() const { return treeHeight_; }
     void SetTreeHeight(int height) { treeHeight_ = height; }
 
