@@ -121,6 +121,17 @@ TEST_F(DirTreeComboTest, KeysMoveExpandChooseAndCloseTheTree) {
     EXPECT_EQ(list.Directory(), Q("books/"));  // closing changes nothing
 }
 
+TEST_F(DirTreeComboTest, TheListsF4AndEscOpenAndCloseTheLinkedTree) {
+    TLsFileListView25 list(nullptr, temp.Path().string());
+    list.SetDirectory(Q("books/"));
+    Press(list, Qt::Key_F4);  // nothing linked: nothing happens
+    list.SetDirTree(&combo);
+    Press(list, Qt::Key_F4);
+    EXPECT_TRUE(combo.DroppedDown());
+    Press(list, Qt::Key_Escape);
+    EXPECT_FALSE(combo.DroppedDown());
+}
+
 TEST_F(DirTreeComboTest, TheLinkIsDroppedWhenEitherSideGoesAway) {
     {
         TLsFileListView25 list(nullptr, temp.Path().string());
