@@ -19,6 +19,7 @@
 #include "fileops/FileClipboard.h"
 #include "fileops/FileNames.h"
 #include "fileops/FileOpProgressDialog.h"
+#include "fileops/ListPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 
@@ -26,14 +27,6 @@ namespace vellumar {
 namespace {
 
 const QString kSendToPrefix = QStringLiteral("Send_To");
-
-std::string Bytes(const QString& path) {
-    return path.toStdString();
-}
-
-QString FromBytes(const std::string& path) {
-    return QString::fromStdString(path);
-}
 
 bool IsParentEntryPath(const QString& path) {
     return path == QStringLiteral("..") || path.endsWith(QStringLiteral("/.."));
@@ -77,7 +70,7 @@ void FileListCommands::SetProgress(IFileOpProgress* progress) {
 }
 
 bool FileListCommands::InRealFolder() const {
-    const std::string directory = Bytes(list_.Directory());
+    const std::string directory = PathBytes(list_.Directory());
     return !IsDriveList(directory) && !IsArchivePath(directory);
 }
 
@@ -101,7 +94,7 @@ std::vector<std::string> FileListCommands::SelectedPaths() const {
     for (int row : list_.SelectedRows()) {
         const QString& path = entries[static_cast<std::size_t>(row)].Path();
         if (!IsParentEntryPath(path)) {
-            paths.push_back(Bytes(path));
+            paths.push_back(PathBytes(path));
         }
     }
     return paths;
@@ -150,7 +143,7 @@ void FileListCommands::NewFolder() {
     if (!InRealFolder()) {
         return;
     }
-    const std::string folder = Bytes(list_.Directory());
+    const std::string folder = PathBytes(list_.Directory());
     for (;;) {
         const std::optional<std::string> answer =
             dialogs_.AskText("New Folder", "Please input new folder name", "", false);
@@ -171,7 +164,7 @@ void FileListCommands::NewFolder() {
             return;
         }
         list_.UpdateFileList();
-        SelectCaption(FromBytes(*answer));
+        SelectCaption(PathText(*answer));
         FollowInCombo(true);
         return;
     }
@@ -183,7 +176,7 @@ void FileListCommands::RenameItem() {
         return;
     }
     const FileEntry& entry = list_.State().Entries()[static_cast<std::size_t>(row)];
-    if (IsParentEntryPath(entry.Path()) || IsArchivePath(Bytes(entry.Path()))) {
+    if (IsParentEntryPath(entry.Path()) || IsArchivePath(PathBytes(entry.Path()))) {
         return;
     }
     if (list_.ReadOnly() || entry.subItems[FileEntry::Attributes].toUpper() == u"R") {
@@ -214,13 +207,13 @@ void FileListCommands::CaptionEdited(int row, const QString& caption) {
     if (caption == entry.caption) {
         return;
     }
-    const std::string oldPath = Bytes(entry.Path());
-    if (std::string error = engine_.Rename(oldPath, Bytes(caption)); !error.empty()) {
+    const std::string oldPath = PathBytes(entry.Path());
+    if (std::string error = engine_.Rename(oldPath, PathBytes(caption)); !error.empty()) {
         ShowError(error);
         return;
     }
     list_.State().RenameEntry(row, caption,
-                              FromBytes(ChildPath(FolderOf(oldPath), Bytes(caption))));
+                              PathText(ChildPath(FolderOf(oldPath), PathBytes(caption))));
     if (entry.IsDir()) {
         FollowInCombo(true);
     }
@@ -257,16 +250,16 @@ void FileListCommands::EditAttributes() {
     if (row < 0 || !InRealFolder()) {
         return;
     }
-    const std::string path = Bytes(list_.State().Entries()[static_cast<std::size_t>(row)].Path());
-    if (IsParentEntryPath(FromBytes(path))) {
+    const std::string path =
+        PathBytes(list_.State().Entries()[static_cast<std::size_t>(row)].Path());
+    if (IsParentEntryPath(PathText(path))) {
         return;
     }
     const std::optional<AttributeBoxes> before = ReadAttributeBoxes(path);
     if (!before) {
         return;
     }
-    const std::optional<AttributeBoxes> after =
-        attributesRunner(FromBytes(BaseName(path)), *before);
+    const std::optional<AttributeBoxes> after = attributesRunner(PathText(BaseName(path)), *before);
     if (!after) {
         return;
     }
@@ -318,7 +311,7 @@ FileOpResult FileListCommands::TransferHere(DropEffect effect,
     const TransferKind kind = effect == DropEffect::Move   ? TransferKind::Move
                               : effect == DropEffect::Link ? TransferKind::Link
                                                            : TransferKind::Copy;
-    const FileOpResult result = engine_.Transfer(kind, paths, Bytes(list_.Directory()));
+    const FileOpResult result = engine_.Transfer(kind, paths, PathBytes(list_.Directory()));
     Report(result);
     list_.UpdateFileList();
     // Folders may have arrived: the tree reads them again.
@@ -333,7 +326,7 @@ void FileListCommands::ShellOpenItem() {
         return;
     }
     const QString path = list_.State().Entries()[static_cast<std::size_t>(row)].Path();
-    if (path.isEmpty() || IsArchivePath(Bytes(path)) || IsParentEntryPath(path)) {
+    if (path.isEmpty() || IsArchivePath(PathBytes(path)) || IsParentEntryPath(path)) {
         return;
     }
     openUrl(QUrl::fromLocalFile(path));
@@ -344,7 +337,7 @@ void FileListCommands::FindInFolder() {
         return;
     }
     if (!openUrl(QUrl::fromLocalFile(list_.Directory()))) {
-        ShowError("ERROR - Can't Find file: " + Bytes(list_.Directory()));
+        ShowError("ERROR - Can't Find file: " + PathBytes(list_.Directory()));
     }
 }
 
@@ -355,7 +348,7 @@ void FileListCommands::SendToSpecial(int which) {
     if (which == 0) {
         const QString folder = sendToPathRunner(QString());
         if (!folder.isEmpty()) {
-            CopyItemsTo(Bytes(folder));
+            CopyItemsTo(PathBytes(folder));
         }
         return;
     }
@@ -363,7 +356,7 @@ void FileListCommands::SendToSpecial(int which) {
     if (which == 2) {
         QStringList lines;
         for (const std::string& path : SelectedPaths()) {
-            lines.append(FromBytes(path));
+            lines.append(PathText(path));
         }
         clipboard->setText(lines.join(u'\n'));
         return;
@@ -372,8 +365,9 @@ void FileListCommands::SendToSpecial(int which) {
     if (which != 1 || row < 0) {
         return;
     }
-    const std::string path = Bytes(list_.State().Entries()[static_cast<std::size_t>(row)].Path());
-    if (IsParentEntryPath(FromBytes(path))) {
+    const std::string path =
+        PathBytes(list_.State().Entries()[static_cast<std::size_t>(row)].Path());
+    if (IsParentEntryPath(PathText(path))) {
         return;
     }
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
@@ -410,8 +404,8 @@ void FileListCommands::SendToShortcut(const std::string& entryPath) {
     if (IsParentEntryPath(file)) {
         return;
     }
-    const QString program = FromBytes(target.target);
-    const QString folder = FromBytes(FolderOf(Bytes(file)));
+    const QString program = PathText(target.target);
+    const QString folder = PathText(FolderOf(PathBytes(file)));
     if (!startProgram(program, WithFile(target.arguments, file), folder)) {
         ShowError("ERROR - Can't Open file: " + target.target);
     }
@@ -435,8 +429,9 @@ MenuFacts FileListCommands::Facts() const {
     const std::vector<int> rows = list_.SelectedRows();
     facts.selected = !rows.empty();
     facts.exactlyOne = rows.size() == 1;
-    facts.driveList = IsDriveList(Bytes(list_.Directory()));
-    facts.archive = list_.SelectedFile().contains(u'|') || IsArchivePath(Bytes(list_.Directory()));
+    facts.driveList = IsDriveList(PathBytes(list_.Directory()));
+    facts.archive =
+        list_.SelectedFile().contains(u'|') || IsArchivePath(PathBytes(list_.Directory()));
     facts.parentEntry = IsParentEntryPath(list_.SelectedFile());
     const int row = SelectedRow();
     facts.folder = row >= 0 && list_.State().Entries()[static_cast<std::size_t>(row)].IsDir();

@@ -12,6 +12,7 @@
 #include "fileops/FileClipboard.h"
 #include "fileops/FileListCommands.h"
 #include "fileops/FileNames.h"
+#include "fileops/ListPaths.h"
 
 namespace vellumar {
 namespace {
@@ -56,7 +57,7 @@ DropEffect FileListDragDrop::EffectFor(const std::vector<std::string>& files,
     if (files.empty() || dragging_ || !commands_.InRealFolder()) {
         return DropEffect::None;
     }
-    const std::string folder = list_.Directory().toStdString();
+    const std::string folder = PathBytes(list_.Directory());
     const std::string source = FolderOf(files.front());
     DropSituation situation;
     situation.shift = keys.testFlag(Qt::ShiftModifier);
