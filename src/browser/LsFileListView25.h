@@ -74,6 +74,7 @@ public:
     }
     const std::string& LoadedText() const { return state_.LoadedText(); }
     std::int64_t LoadedLength() const { return state_.LoadedLength(); }
+    std::string TakeLoadedText() { return state_.TakeLoadedText(); }
 
     /// The list's own read-only setting: nothing is created or renamed in it.
     bool ReadOnly() const { return readOnly_; }
