@@ -1,10 +1,14 @@
 #include "fileops/FileListDragDrop.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
 
 #include "browser/ArchivePath.h"
 #include "browser/LsDirTreeCombo25.h"
@@ -16,6 +20,8 @@
 
 namespace vellumar {
 namespace {
+
+constexpr int kSettleMs = 400;
 
 Qt::DropAction ToQt(DropEffect effect) {
     switch (effect) {
@@ -152,18 +158,36 @@ bool FileListDragDrop::StartDragIfMoved(const QPoint& position, Qt::MouseButtons
     const Qt::DropAction result =
         drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
     dragging_ = false;
+    if (result == Qt::MoveAction) {
+        ShowMovedAway();
+        // Another program may still be moving when the drag ends; look once more shortly.
+        const QString folder = list_.Directory();
+        QTimer::singleShot(kSettleMs, this, [this, folder, files] {
+            const bool gone = std::any_of(files.begin(), files.end(), [](const std::string& path) {
+                struct stat info {};
+                return ::lstat(path.c_str(), &info) != 0;
+            });
+            if (gone && list_.Directory() == folder) {
+                ShowMovedAway();
+                if (commands_.onStatus) {
+                    commands_.onStatus(DragEndedText(DropEffect::Move));
+                }
+            }
+        });
+    }
+    // After the listing, which shows the first entry's status.
     if (commands_.onStatus) {
         commands_.onStatus(DragEndedText(FromQt(result)));
     }
-    // A move done by the other program leaves entries behind that are gone.
-    if (result == Qt::MoveAction) {
-        list_.UpdateFileList();
-        if (TLsDirTreeCombo25* combo = list_.DirTree()) {
-            combo->RebuildTree();
-            combo->SelectPath(list_.Directory());
-        }
-    }
     return true;
+}
+
+void FileListDragDrop::ShowMovedAway() {
+    list_.UpdateFileList();
+    if (TLsDirTreeCombo25* combo = list_.DirTree()) {
+        combo->RebuildTree();
+        combo->SelectPath(list_.Directory());
+    }
 }
 
 }  // namespace vellumar

@@ -37,6 +37,8 @@ private:
     bool StartDragIfMoved(const QPoint& position, Qt::MouseButtons buttons,
                           Qt::KeyboardModifiers keys);
     bool Negotiate(QDropEvent* event);
+    /// Lists the folder again after files were moved out of it by a drag.
+    void ShowMovedAway();
 
     TLsFileListView25& list_;
     FileListCommands& commands_;
