@@ -286,6 +286,9 @@ void TLsDirTreeCombo25::ToggleDropDown() {
         tree_->setGeometry(corner.x(), corner.y(), width(), treeHeight_);
         tree_->setEnabled(true);
         tree_->show();
+        if (tree_->currentItem() != nullptr) {
+            tree_->scrollToItem(tree_->currentItem(), QAbstractItemView::PositionAtCenter);
+        }
         tree_->setFocus();
     }
     setFocus();
