@@ -192,6 +192,15 @@ void FileListState::UpdateFileList() {
     }
 }
 
+void FileListState::RenameEntry(int row, const QString& caption, const QString& path) {
+    if (row < 0 || row >= static_cast<int>(entries_.size())) {
+        return;
+    }
+    FileEntry& entry = entries_[static_cast<std::size_t>(row)];
+    entry.caption = caption;
+    entry.subItems[FileEntry::FullPath] = path;
+}
+
 void FileListState::ListArchiveFolder() {
     entries_.push_back(ParentEntry(directory_, true));
     const ArchiveListing listing = archives_->ListFolder(Utf8(directory_), Utf8(options_.mask));

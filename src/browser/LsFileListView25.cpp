@@ -12,6 +12,8 @@
 #include "browser/ArchivePath.h"
 #include "browser/DriveList.h"
 #include "browser/FileListModel.h"
+#include "browser/FileListOperations.h"
+#include "browser/LsDirTreeCombo25.h"
 
 namespace vellumar {
 
@@ -57,11 +59,116 @@ TLsFileListView25::TLsFileListView25(QWidget* parent, std::string tempFolder,
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TLsFileListView25::NoteCurrentChange);
     connect(this, &QAbstractItemView::clicked, this, [this] { emit OnClick(); });
+    model_->canEditCaption = [this](int row) {
+        return operations_ != nullptr && operations_->CanEditCaption(row);
+    };
+    model_->captionEdited = [this](int row, const QString& caption) {
+        if (operations_ != nullptr) {
+            operations_->CaptionEdited(row, caption);
+        }
+    };
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (operations_ != nullptr && popUpMenuEnabled_) {
+            // The menu opens a little right of and below the pointer.
+            operations_->ShowContextMenu(viewport()->mapToGlobal(pos) + QPoint(10, 10));
+        }
+    });
 }
 
 TLsFileListView25::~TLsFileListView25() {
+    if (dirTree_ != nullptr) {
+        dirTree_->SetFileList(nullptr);
+    }
     // The model reads the state, which goes before the children are deleted.
     setModel(nullptr);
+}
+
+void TLsFileListView25::SetOperations(IFileListOperations* operations) {
+    operations_ = operations;
+}
+
+void TLsFileListView25::NewFolder() {
+    if (operations_ != nullptr) {
+        operations_->NewFolder();
+    }
+}
+
+void TLsFileListView25::RenameItem() {
+    if (operations_ != nullptr) {
+        operations_->RenameItem();
+    }
+}
+
+void TLsFileListView25::DeleteItems() {
+    if (operations_ != nullptr) {
+        operations_->DeleteItems();
+    }
+}
+
+void TLsFileListView25::EditAttributes() {
+    if (operations_ != nullptr) {
+        operations_->EditAttributes();
+    }
+}
+
+void TLsFileListView25::CopyToClip(int mode) {
+    if (operations_ != nullptr) {
+        operations_->CopyToClip(mode);
+    }
+}
+
+void TLsFileListView25::PasteItems() {
+    if (operations_ != nullptr) {
+        operations_->PasteItems();
+    }
+}
+
+void TLsFileListView25::ShellOpenItem() {
+    if (operations_ != nullptr) {
+        operations_->ShellOpenItem();
+    }
+}
+
+void TLsFileListView25::FindInFolder() {
+    if (operations_ != nullptr) {
+        operations_->FindInFolder();
+    }
+}
+
+std::vector<int> TLsFileListView25::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TLsFileListView25::EditCaption(int row) {
+    if (row >= 0 && row < model_->rowCount()) {
+        const QModelIndex index = model_->index(row, 0);
+        scrollTo(index);
+        edit(index);
+    }
+}
+
+TLsDirTreeCombo25* TLsFileListView25::DirTree() const {
+    return dirTree_;
+}
+
+void TLsFileListView25::SetDirTree(TLsDirTreeCombo25* combo) {
+    if (dirTree_ == combo) {
+        return;
+    }
+    TLsDirTreeCombo25* previous = dirTree_;
+    dirTree_ = combo;
+    if (previous != nullptr && previous->FileList() == this) {
+        previous->SetFileList(nullptr);
+    }
+    if (combo != nullptr && combo->FileList() != this) {
+        combo->SetFileList(this);
+    }
 }
 
 void TLsFileListView25::SetDirectory(const QString& directory) {
@@ -132,6 +239,41 @@ void TLsFileListView25::OpenItem() {
 
 void TLsFileListView25::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool selected = selectionModel()->hasSelection();
+    if (modifiers == Qt::ControlModifier) {
+        switch (event->key()) {
+            case Qt::Key_C:
+                if (selected) {
+                    CopyToClip(0);
+                }
+                event->accept();
+                return;
+            case Qt::Key_X:
+                if (selected) {
+                    CopyToClip(2);
+                }
+                event->accept();
+                return;
+            case Qt::Key_V:
+                PasteItems();
+                event->accept();
+                return;
+            case Qt::Key_W:
+                if (selected) {
+                    ShellOpenItem();
+                }
+                event->accept();
+                return;
+            case Qt::Key_N:
+                if (!IsDriveList(Directory().toStdString())) {
+                    NewFolder();
+                }
+                event->accept();
+                return;
+            default:
+                break;
+        }
+    }
     if (modifiers == Qt::NoModifier && state() != QAbstractItemView::EditingState) {
         switch (event->key()) {
             case Qt::Key_Backspace:
@@ -151,6 +293,32 @@ void TLsFileListView25::keyPressEvent(QKeyEvent* event) {
                 break;
             case Qt::Key_F5:
                 UpdateFileList();
+                break;
+            case Qt::Key_Delete:
+                if (selected) {
+                    DeleteItems();
+                }
+                break;
+            case Qt::Key_F2:
+                if (selected) {
+                    RenameItem();
+                }
+                // The view's own F2 would start an edit the file operations did not allow.
+                event->accept();
+                return;
+            case Qt::Key_F3:
+                FindInFolder();
+                break;
+            case Qt::Key_F4:
+                if (dirTree_ != nullptr) {
+                    dirTree_->ToggleDropDown();
+                    dirTree_->setFocus();
+                }
+                break;
+            case Qt::Key_Escape:
+                if (dirTree_ != nullptr && dirTree_->DroppedDown()) {
+                    dirTree_->ToggleDropDown();
+                }
                 break;
             default:
                 break;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QTreeView>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "browser/FileListState.h"
 #include "platform/qt/PathText.h"
@@ -12,6 +14,8 @@
 namespace vellumar {
 
 class FileListModel;
+class IFileListOperations;
+class TLsDirTreeCombo25;
 
 /// The explorer's file pane: a report list of the drive list, a folder on disk or a folder
 /// inside a ZIP or RAR archive, with five columns sorted by a click on their header. It keeps
@@ -79,6 +83,35 @@ public:
     std::int64_t LoadedLength() const { return state_.LoadedLength(); }
     std::string TakeLoadedText() { return state_.TakeLoadedText(); }
 
+    /// The list's own read-only setting: nothing is created or renamed in it.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    /// The file operations behind the keys, the context menu and caption editing; not owned.
+    /// Without them those keys do nothing.
+    IFileListOperations* Operations() const { return operations_; }
+    void SetOperations(IFileListOperations* operations);
+
+    void NewFolder();
+    void RenameItem();
+    void DeleteItems();
+    void EditAttributes();
+    /// `mode` 0 copies the selected entries to the clipboard, 2 cuts them.
+    void CopyToClip(int mode);
+    void PasteItems();
+    void ShellOpenItem();
+    void FindInFolder();
+
+    /// The rows of the selected entries, in list order.
+    std::vector<int> SelectedRows() const;
+    /// Selects and focuses the entry at `row` alone.
+    void SelectOnly(int row) { SelectRow(row); }
+    /// Starts editing the caption of the entry at `row` in place.
+    void EditCaption(int row);
+
+    /// The linked directory tree combo; the link is dropped when the combo goes away.
+    TLsDirTreeCombo25* DirTree() const;
+    void SetDirTree(TLsDirTreeCombo25* combo);
+
     FileListState& State() { return state_; }
     const FileListState& State() const { return state_; }
 
@@ -106,6 +139,9 @@ private:
     FileListState state_;
     FileListModel* model_;
     QString selectedFile_;
+    IFileListOperations* operations_ = nullptr;
+    QPointer<TLsDirTreeCombo25> dirTree_;
+    bool readOnly_ = false;
     bool dblClickEnabled_ = true;
     bool popUpMenuEnabled_ = true;
     bool driveColumns_ = false;

@@ -136,8 +136,8 @@ TEST_F(ExplorerWindowTest, CommandsOfPartsNotBuiltStayDisabledUntilRegistered) {
     Book("a.txt", "text");
     Start();
     explorer->RefreshCommandStates();
-    for (int tag : {tag::kNewFolder, tag::kDelete, tag::kRename, tag::kCut, tag::kCopy, tag::kPaste,
-                    tag::kOptions, tag::kAddFavorite, tag::kCleanFavorite, tag::kCleanCards,
+    // The file commands are built (FileOpsLinkTest); these parts are not yet.
+    for (int tag : {tag::kOptions, tag::kAddFavorite, tag::kCleanFavorite, tag::kCleanCards,
                     tag::kUseBookmark, tag::kSpeedOptions}) {
         EXPECT_FALSE(explorer->Commands().Enabled(tag)) << tag;
     }
