@@ -70,11 +70,16 @@ Collections::Collections(std::string dataDir, ICollectionsHost& host, QWidget* p
     : dataDir_(std::move(dataDir)),
       host_(host),
       parent_(parent),
-      favorites_(std::make_unique<TFmFavorite>(dataDir_, host_, parent)) {
+      favorites_(new TFmFavorite(dataDir_, host_, parent)) {
     saveAs_ = [this](const std::string& suggested) { return AskSaveAs(parent_, suggested); };
 }
 
-Collections::~Collections() = default;
+Collections::~Collections() {
+    // The reverse of their creation, as the run's windows end.
+    delete cards_;
+    delete bookmarks_;
+    delete favorites_;
+}
 
 void Collections::SetRunner(DialogRunner runner) {
     runner_ = runner;
@@ -89,7 +94,7 @@ void Collections::SetRunner(DialogRunner runner) {
 
 TFmMark& Collections::Bookmarks() {
     if (bookmarks_ == nullptr) {
-        bookmarks_ = std::make_unique<TFmMark>(dataDir_, host_, parent_);
+        bookmarks_ = new TFmMark(dataDir_, host_, parent_);
         if (runner_) {
             bookmarks_->SetRunner(*runner_);
         }
@@ -99,7 +104,7 @@ TFmMark& Collections::Bookmarks() {
 
 TFmCard& Collections::Cards() {
     if (cards_ == nullptr) {
-        cards_ = std::make_unique<TFmCard>(dataDir_, Today(), parent_);
+        cards_ = new TFmCard(dataDir_, Today(), parent_);
         if (runner_) {
             cards_->SetRunner(*runner_);
         }

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,9 +87,11 @@ private:
     std::string dataDir_;
     ICollectionsHost& host_;
     QPointer<QWidget> parent_;
-    std::unique_ptr<TFmFavorite> favorites_;
-    std::unique_ptr<TFmMark> bookmarks_;
-    std::unique_ptr<TFmCard> cards_;
+    // Owned here, and children of `parent` for placement and modality: whichever goes first
+    // deletes them, and a pointer of a dialog already gone reads as null.
+    QPointer<TFmFavorite> favorites_;
+    QPointer<TFmMark> bookmarks_;
+    QPointer<TFmCard> cards_;
     std::optional<DialogRunner> runner_;
     SaveAsChooser saveAs_;
 };

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <memory>
 #include <string>
 
 #include "FakeHost.h"
@@ -141,6 +142,16 @@ TEST_F(CollectionsTest, TheFavoriteMenusAreBuiltAtStart) {
     collections.AttachFavoriteMenu(&menu);
     ASSERT_EQ(menu.actions().size(), 4);
     EXPECT_EQ(menu.actions()[3]->text(), QStringLiteral("one"));
+}
+
+TEST_F(CollectionsTest, TheDialogsMayEndWithTheirParentWindow) {
+    auto window = std::make_unique<QWidget>();
+    Collections collections(DataDir(), host, window.get());
+    collections.SetRunner(DriveWith([&](QDialog&) { collections.Favorites().Ui().add->click(); }));
+    collections.Execute(kTagAddFavorite, {"/x.txt", false, nullptr, "", Utf8});
+    collections.Cards();
+    window.reset();
+    EXPECT_NE(ReadAll(dir.Path() / kFavoriteFile).find("x.txt?2?2?/x.txt"), std::string::npos);
 }
 
 }  // namespace
