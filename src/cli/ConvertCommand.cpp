@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/OpenccConvert.h"
 #include "cli/RepairTextFile.h"
 #include "cli/ToolCommand.h"
 #include "textconv/GbBig5.h"
@@ -37,8 +38,13 @@ ConvertedText Convert(Direction direction, const std::string& text) {
 }
 
 int RunConvert(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "--opencc") {
+        return RunOpenccConvert(args);
+    }
     if (args.size() != 3 || !kDirections.contains(args[0])) {
-        return Fail("usage: convert --gb2big5|--big5gb|--auto-big5gb|--auto-gb2big5 IN OUT");
+        return Fail(
+            "usage: convert --gb2big5|--big5gb|--auto-big5gb|--auto-gb2big5 IN OUT\n"
+            "       convert --opencc CONFIG IN OUT [--encoding NAME]");
     }
     const Direction direction = kDirections.at(args[0]);
     bool converted = false;
@@ -59,7 +65,11 @@ int RunConvert(const std::vector<std::string>& args) {
 const CommandRegistration kRegistration(
     {"convert",
      "--gb2big5|--big5gb|--auto-big5gb|--auto-gb2big5 IN OUT   convert a text between GB2312 "
-     "and Big5; the automatic forms convert only a text that looks like the other encoding",
+     "and Big5; the automatic forms convert only a text that looks like the other encoding\n"
+     "  convert --opencc CONFIG IN OUT [--encoding GBK|Big5|Windows-1252|UTF-8]   convert "
+     "between simplified and traditional Chinese by phrases with an OpenCC configuration (s2t, "
+     "t2s, s2tw, tw2s, s2hk, hk2s, ...); the text is UTF-8 when valid, else in the running code "
+     "page, unless --encoding names it, and is written back in the same encoding",
      RunConvert});
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "book/ChapterRules.h"
+#include "cli/EncodingName.h"
+#include "cli/ToolCommand.h"
+#include "platform/AtomicFile.h"
+#include "platform/CodePage.h"
+
+namespace vellumar::cli {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: chapters FILE [--encoding GBK|Big5|Windows-1252|UTF-8] [--rule REGEX]";
+
+// The book's encoding by name or code page number; nullptr for a name we do not know.
+std::shared_ptr<const HeadingEncoding> EncodingNamed(const std::string& name) {
+    const std::optional<int> number = EncodingNumber(name);
+    if (number == kUtf8Number) {
+        return Utf8HeadingEncoding();
+    }
+    const CodePage* page = number ? CodePage::ForNumber(*number) : nullptr;
+    return page != nullptr ? HeadingEncodingOf(*page) : nullptr;
+}
+
+int RunChapters(const std::vector<std::string>& args) {
+    std::string path;
+    std::string rule;
+    std::shared_ptr<const HeadingEncoding> encoding = HeadingEncodingOf(CodePage::Running());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--encoding" || arg == "--rule") {
+            if (i + 1 == args.size()) {
+                return Fail("chapters: " + arg + " wants a value");
+            }
+            const std::string& value = args[++i];
+            if (arg == "--rule") {
+                rule = value;
+            } else if (!(encoding = EncodingNamed(value))) {
+                return Fail("chapters: unknown encoding \"" + value + "\"");
+            }
+        } else if (arg.starts_with("--") || !path.empty()) {
+            return Fail(kUsage);
+        } else {
+            path = arg;
+        }
+    }
+    if (path.empty()) {
+        return Fail(kUsage);
+    }
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        return Fail("chapters: no such file: " + path);
+    }
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        return Fail("chapters: cannot read " + path);
+    }
+    ChapterRulesResult built = ChapterRules::Build(encoding, rule);
+    if (!built.rules) {
+        return Fail("chapters: " + built.error);
+    }
+    built.rules->ScanText(*bytes, 1, [](const Chapter& chapter) {
+        std::printf("%lld\t%s\n", static_cast<long long>(chapter.offset), chapter.title.c_str());
+    });
+    return 0;
+}
+
+const CommandRegistration kRegistration(
+    {"chapters",
+     "FILE [--encoding GBK|Big5|Windows-1252|UTF-8] [--rule REGEX]   print each chapter "
+     "heading as its book offset (as pages counts), a TAB and its title in UTF-8; the book is "
+     "read in the running code page unless --encoding names another, and --rule adds a regular "
+     "expression of the reader's own",
+     RunChapters});
+
+}  // namespace
+}  // namespace vellumar::cli
