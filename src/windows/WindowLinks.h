@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -18,6 +20,9 @@ struct SessionFlags {
     bool textModified = false;
     /// A command just showed a modal dialog; the next key clears it.
     bool dialogShown = false;
+    /// The reading book shows the clipboard's text, which has no file: its position and marks
+    /// are never stored and it never becomes a recent file.
+    bool clipboardBook = false;
 };
 
 /// What the reading window asks of the explorer window (the main window). The explorer
@@ -46,6 +51,9 @@ public:
     /// The full path of the current file (the list's selected file).
     virtual std::string CurrentFile() const = 0;
     virtual SessionFlags& Flags() = 0;
+    /// The milliseconds since the last `LoadBook` began, once: the reading book's division end
+    /// shows them; nullopt when no load is pending.
+    virtual std::optional<std::int64_t> FinishLoadTimer() { return std::nullopt; }
 };
 
 /// What the explorer window asks of the reading window.
