@@ -1,5 +1,6 @@
 #include "app/WindowStartup.h"
 
+#include "app/CollectionsStartup.h"
 #include "explorer/UnMain.h"
 #include "platform/Dialogs.h"
 #include "reading/UnBook.h"
@@ -34,6 +35,7 @@ std::unique_ptr<QWidget> StartWindows(ApplicationState& state,
         ReadingWindowParts reading = makeReading(*explorer, state);
         explorer->SetReadingWindow(reading.links);
         explorer->AdoptReadingWindow(std::move(reading.window));
+        StartCollections(*explorer, state);
     }
     if (NamedBookIsMissing(state)) {
         Dialogs().Message("Information", "File " + state.commandLinePath + " not found!",

@@ -92,6 +92,8 @@ void Collections::SetRunner(DialogRunner runner) {
     }
 }
 
+TFmFavorite& Collections::Favorites() { return *favorites_; }
+
 TFmMark& Collections::Bookmarks() {
     if (bookmarks_ == nullptr) {
         bookmarks_ = new TFmMark(dataDir_, host_, parent_);

@@ -67,7 +67,7 @@ public:
     void SetRunner(DialogRunner runner);
     void SetSaveAsChooser(SaveAsChooser chooser) { saveAs_ = std::move(chooser); }
 
-    TFmFavorite& Favorites() { return *favorites_; }
+    TFmFavorite& Favorites();
     TFmMark& Bookmarks();
     TFmCard& Cards();
     /// Keeps a window's "F&avorite" menu (three fixed entries first) in step with the tree.

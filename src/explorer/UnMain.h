@@ -65,6 +65,7 @@ public:
 
     // IExplorer
     void ExecuteCommand(int tag) override;
+    bool CommandRegistered(int tag) const override { return registered_.contains(tag); }
     void RefreshCommandStates() override;
     bool OpenPath(const std::string& path, bool silent) override;
     bool LoadBook(TVMBook& book, bool preview, bool reread) override;

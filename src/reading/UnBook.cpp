@@ -255,7 +255,7 @@ void TFmBook::RefreshOwnCommandStates() {
     const bool clipboard = explorer_.Flags().clipboardBook;
     for (const CommandSpec& spec : commands_.Specs()) {
         if (IsUnbuiltCommand(spec.tag)) {
-            commands_.SetEnabled(spec.tag, false);
+            commands_.SetEnabled(spec.tag, explorer_.CommandRegistered(spec.tag));
         }
     }
     const bool saveEnabled = modified && saveAllowed_ && Source() == BookSource::TextFile;

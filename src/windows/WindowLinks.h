@@ -32,6 +32,12 @@ public:
     virtual ~IExplorer() = default;
     /// Runs a command tag the reading window does not handle itself.
     virtual void ExecuteCommand(int tag) = 0;
+    /// Whether a part built after the windows has taken over `tag`; such a forwarded command
+    /// is enabled in the reading window too.
+    virtual bool CommandRegistered(int tag) const {
+        (void)tag;
+        return false;
+    }
     /// Enables and checks the commands of both windows; run before a menu shows and after
     /// every command.
     virtual void RefreshCommandStates() = 0;
