@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "options/FileTypes.h"
+
 namespace vellumar {
 
 /// The settings of section "general" as held in memory during a run; members are named after
@@ -12,7 +14,7 @@ struct GeneralSettings {
     std::string lastfile;
     bool mainexit = true;
     std::int32_t lastpagex = 1;
-    std::string filemask;
+    std::string filemask{FileTypeTable::kDefaultStoredMask};
     std::string filetypeused;
     std::int32_t mainleft = 10;
     std::int32_t maintop = 10;
