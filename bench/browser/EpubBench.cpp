@@ -42,19 +42,21 @@ std::string WriteEpub(std::size_t bytes) {
     const CodePage& gbk = *CodePage::ForNumber(936);
     std::vector<std::string> chapters;
     std::string current;
-    tools::GenerateBook(sample, static_cast<std::int64_t>(bytes * 2), [&](std::string_view line) {
-        const std::string utf8 = gbk.ToUtf8(line);
-        if (utf8.starts_with("Chapter ")) {
-            if (!current.empty()) {
-                chapters.push_back(current + "</body></html>");
+    tools::GenerateBook(
+        sample, static_cast<std::int64_t>(bytes * 5 / 4), [&](std::string_view line) {
+            const std::string utf8 = gbk.ToUtf8(line);
+            if (utf8.starts_with("Chapter ")) {
+                if (!current.empty()) {
+                    chapters.push_back(current + "</body></html>");
+                }
+                current =
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><html xmlns=\"http://www.w3.org/"
+                    "1999/xhtml\"><head><title>" +
+                    utf8 + "</title></head><body><h1>" + utf8 + "</h1>";
+            } else if (!utf8.empty()) {
+                current += "<p>" + Escaped(utf8) + "</p>\n";
             }
-            current = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><html xmlns=\"http://www.w3.org/"
-                      "1999/xhtml\"><head><title>" +
-                      utf8 + "</title></head><body><h1>" + utf8 + "</h1>";
-        } else if (!utf8.empty()) {
-            current += "<p>" + Escaped(utf8) + "</p>\n";
-        }
-    });
+        });
     chapters.push_back(current + "</body></html>");
 
     const std::string path = "/tmp/vellumar-bench-" + std::to_string(getpid()) + ".epub";
@@ -102,8 +104,9 @@ const std::string& Epub() {
 void BM_EpubToText5MB(benchmark::State& state) {
     Converters converters(VELLUMAR_PLUGIN_DIR);
     std::string text;
+    const std::string& path = Epub();  // written before the clock starts
     for (auto _ : state) {
-        converters.ConvertFile(Epub(), "EPU", state.range(0), text);
+        converters.ConvertFile(path, "EPU", state.range(0), text);
     }
     state.counters["epub_MB"] = static_cast<double>(std::filesystem::file_size(Epub())) / 1048576;
     state.counters["text_MB"] = static_cast<double>(text.size()) / 1048576;
