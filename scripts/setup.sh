@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libarchive-dev libxml2-dev libpoppler-cpp-dev libopencc-dev
     fonts-wqy-microhei fonts-dejavu-core xvfb xauth imagemagick
     unicode-data
+    dpkg-dev file desktop-file-utils appstream
 )
 if [ "${VELLUMAR_SETUP_EXTRA:-}" != "" ]; then
     read -r -a extra <<<"$VELLUMAR_SETUP_EXTRA"

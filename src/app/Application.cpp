@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/Instances.h"
 #include "app/Lifecycle.h"
+#include "options/InstallMode.h"
 #include "platform/CodePage.h"
 #include "platform/DataDir.h"
 #include "platform/qt/QtDialogs.h"
@@ -91,8 +92,8 @@ int RunApplication(int argc, char** argv, const WindowStarter& startWindows) {
             CloseRunningInstances();
             break;
         case RunMode::Install:
-            // The installation options come with the shell integration; nothing is loaded
-            // or saved here.
+            // Nothing of the program's state is loaded or saved here.
+            exitCode = RunInstallMode();
             break;
         case RunMode::Normal:
             exitCode = RunNormal(app, firstArgument, startWindows);

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "book/MarkEntry.h"
-
 namespace vellumar {
 
 MarkFile::MarkFile(std::string path) : ini_(std::move(path)) {}
@@ -11,10 +9,7 @@ MarkFile::MarkFile(std::string path) : ini_(std::move(path)) {}
 std::vector<std::string> MarkFile::EntriesOf(std::string_view bookPath) const {
     std::vector<std::string> entries;
     for (const IniFile::Entry& line : ini_.SectionList(bookPath)) {
-        std::string entry = line.first + "=" + line.second;
-        if (ParseMarkEntry(entry)) {
-            entries.push_back(std::move(entry));
-        }
+        entries.push_back(line.first + "=" + line.second);
     }
     return entries;
 }

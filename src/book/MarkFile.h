@@ -24,8 +24,9 @@ public:
     /// Opens the file; a missing one is empty and created by the first change.
     explicit MarkFile(std::string path);
 
-    /// The book's entries in order; entries whose key or length is not a decimal number are
-    /// left out, as nothing could ever draw or delete them.
+    /// The book's entries in order, every "key=value" line of its section. Entries whose key or
+    /// length is not a decimal number are kept too: drawing and deleting marks ignore them, and
+    /// storing the list back must not erase them from the file.
     std::vector<std::string> EntriesOf(std::string_view bookPath) const;
     /// Replaces the book's entries and moves its section to the end of the file; without
     /// entries the book has no section. Entry lines without "=" are left out. Returns false when

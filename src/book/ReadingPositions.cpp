@@ -28,17 +28,21 @@ std::optional<std::int64_t> ParseOffset(std::string_view text) {
     return value;
 }
 
-/// "path=offset"; the path may itself hold "=", the offset never does.
+/// "path=offset"; the path may itself hold "=", the offset never does. A value that is not an
+/// offset keeps its line: the book opens at its start and the line is written back as it was.
 std::optional<ReadingPositions::Entry> ParseLine(std::string_view line) {
     std::size_t equals = line.rfind('=');
     if (equals == std::string_view::npos || equals == 0) {
         return std::nullopt;
     }
-    std::optional<std::int64_t> offset = ParseOffset(line.substr(equals + 1));
-    if (!offset) {
-        return std::nullopt;
+    ReadingPositions::Entry entry{std::string(line.substr(0, equals)), 1, {}};
+    const std::string_view value = line.substr(equals + 1);
+    if (std::optional<std::int64_t> offset = ParseOffset(value)) {
+        entry.offset = *offset;
+    } else {
+        entry.unparsed = std::string(value);
     }
-    return ReadingPositions::Entry{std::string(line.substr(0, equals)), *offset};
+    return entry;
 }
 
 }  // namespace
@@ -70,7 +74,7 @@ std::string ReadingPositions::Save(const std::string& file) const {
     for (const Entry& entry : entries_) {
         bytes += entry.path;
         bytes += '=';
-        bytes += std::to_string(entry.offset);
+        bytes += entry.unparsed ? *entry.unparsed : std::to_string(entry.offset);
         bytes += '\n';
     }
     return WriteFileAtomically(file, bytes);
@@ -94,9 +98,10 @@ bool ReadingPositions::Remember(std::string_view bookPath, std::int64_t offset) 
     }
     if (found != entries_.end()) {
         found->offset = offset;
+        found->unparsed.reset();
         return true;
     }
-    entries_.insert(entries_.begin(), Entry{std::string(bookPath), offset});
+    entries_.insert(entries_.begin(), Entry{std::string(bookPath), offset, {}});
     if (entries_.size() > kMaxBooks) {
         entries_.resize(kMaxBooks);
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,8 @@ namespace vellumar {
 /// One line per book, "path=offset", the offset being the book offset of the first byte of the
 /// screen last seen. A book left at its start has no line; a new book goes to the top and the
 /// list keeps at most 30 lines; a book already listed keeps its place when its offset changes.
-/// Paths match without regard to the case of ASCII letters. Lines that do not parse are dropped
-/// on reading.
+/// Paths match without regard to the case of ASCII letters. A line whose value is not an offset
+/// counts as 1 and is kept as it stands; lines without a path are dropped on reading.
 class ReadingPositions {
 public:
     static constexpr std::size_t kMaxBooks = 30;
@@ -22,6 +23,8 @@ public:
     struct Entry {
         std::string path;
         std::int64_t offset = 1;
+        /// The stored value when it is not an offset (offset is then 1), written back unchanged.
+        std::optional<std::string> unparsed;
     };
 
     /// Reads the list; a missing or unreadable file gives an empty list.

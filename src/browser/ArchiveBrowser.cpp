@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "browser/SafeExtract.h"
 #include "browser/ZipReader.h"
 #include "platform/Dialogs.h"
+#include "platform/PrivateFolder.h"
 
 namespace vellumar {
 namespace {
@@ -162,9 +162,10 @@ ArchiveBrowser::ArchiveBrowser(std::string tempFolder, std::string pluginFolder)
     while (tempFolder_.size() > 1 && tempFolder_.back() == '/') {
         tempFolder_.pop_back();
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(tempFolder_, ignored);
-    register_.Load(tempFolder_ + "/" + kRegisterFile);
+    folderError_ = PrepareFolder(tempFolder_);
+    if (folderError_.empty()) {
+        register_.Load(tempFolder_ + "/" + kRegisterFile);
+    }
 
     zip_->SetDestDir(tempFolder_);
     zip_->OnBadPassword = [this](const ZipEntry&, std::string& password) {
@@ -182,11 +183,29 @@ ArchiveBrowser::ArchiveBrowser(std::string tempFolder, std::string pluginFolder)
 }
 
 ArchiveBrowser::~ArchiveBrowser() {
-    register_.Save(tempFolder_ + "/" + kRegisterFile);
+    if (folderError_.empty() && IsOwnFolder(tempFolder_)) {
+        register_.Save(tempFolder_ + "/" + kRegisterFile);
+    }
 }
 
 std::string ArchiveBrowser::DefaultTempFolder() {
-    return QDir::tempPath().toStdString() + "/LsFile";
+    return UserRuntimeFolder("vellumar") + "/LsFile";
+}
+
+std::string ArchiveBrowser::PrepareFolder(const std::string& folder) {
+    const std::filesystem::path place(folder);
+    std::error_code ignored;
+    if (folder == DefaultTempFolder()) {
+        // The folder above is the user's own too: in a shared temporary folder another user
+        // could otherwise make it first and swap our folder for a link at any time.
+        std::filesystem::create_directories(place.parent_path().parent_path(), ignored);
+        if (std::string error = MakePrivateFolder(place.parent_path().string()); !error.empty()) {
+            return error;
+        }
+    } else if (place.has_parent_path()) {
+        std::filesystem::create_directories(place.parent_path(), ignored);
+    }
+    return MakePrivateFolder(folder);
 }
 
 std::string ArchiveBrowser::Enter(const std::string& archiveFile) {
@@ -268,7 +287,8 @@ std::optional<std::string> ArchiveBrowser::ExtractMember(const std::string& memb
     }
     MemberParts parts = SplitMember(memberPath);
     std::string key = parts.inner + parts.name;
-    if (parts.name.empty() || !IsSafeMemberName(key) || !IsOwnFolder(tempFolder_)) {
+    if (parts.name.empty() || !IsSafeMemberName(key) || !folderError_.empty() ||
+        !IsOwnFolder(tempFolder_)) {
         FailExtraction();  // never extract outside the temporary folder
         return std::nullopt;
     }
@@ -276,8 +296,9 @@ std::optional<std::string> ArchiveBrowser::ExtractMember(const std::string& memb
     if (!force) {
         const std::string* owner = register_.Find(key);
         std::error_code ignored;
+        // symlink_status: a link standing at the copy's place is never taken for the copy.
         if (owner != nullptr && *owner == memberPath &&
-            std::filesystem::is_regular_file(copy, ignored)) {
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(copy, ignored))) {
             return copy;
         }
     }

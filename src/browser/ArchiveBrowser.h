@@ -59,16 +59,21 @@ bool ArchiveMaskAccepts(std::string_view name, std::string_view mask);
 /// Runs on the UI thread; one operation at a time.
 class ArchiveBrowser {
 public:
-    /// `tempFolder` is created with its parents; "TmpFiles.dat" in it is read now and written by
-    /// the destructor. `pluginFolder` empty means the program's plug-in folders.
+    /// `tempFolder` is created with its parents and made private to the user (0700); the default
+    /// one's parent too. "TmpFiles.dat" in it is read now and written by the destructor, never
+    /// through a link. A folder that is not the user's own (FolderError() says why) is left
+    /// alone: nothing is read, extracted or written there. `pluginFolder` empty means the
+    /// program's plug-in folders.
     explicit ArchiveBrowser(std::string tempFolder = DefaultTempFolder(),
                             std::string pluginFolder = {});
     ~ArchiveBrowser();
     ArchiveBrowser(const ArchiveBrowser&) = delete;
     ArchiveBrowser& operator=(const ArchiveBrowser&) = delete;
 
-    /// `<user's temporary folder>/LsFile`.
+    /// "$XDG_RUNTIME_DIR/vellumar/LsFile", else "<temp>/vellumar-<uid>/LsFile".
     static std::string DefaultTempFolder();
+    /// Why the temporary folder cannot be used, or empty.
+    const std::string& FolderError() const { return folderError_; }
 
     /// Reads an archive's directory before the file list enters it ("a.zip" without "|").
     /// Returns an empty text on success, else the reason (a ZIP that cannot be read).
@@ -100,6 +105,7 @@ public:
     TdRar& Rar() { return *rar_; }
 
 private:
+    static std::string PrepareFolder(const std::string& folder);
     bool EnsureZipRead(const std::string& archiveFile, std::string& error);
     void EnsureRarListed(const std::string& archiveFile);
     void FailExtraction();
@@ -111,6 +117,7 @@ private:
     std::string AnswerRarPassword(const std::string& storedName);
 
     std::string tempFolder_;
+    std::string folderError_;
     TempRegister register_;
     std::string password_;
     std::string memberInWork_;  // name part of the member being extracted

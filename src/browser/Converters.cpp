@@ -11,6 +11,7 @@
 
 #include "browser/ConverterApi.h"
 #include "platform/CodePage.h"
+#include "platform/InstallLayout.h"
 
 #ifndef VELLUMAR_PLUGIN_INSTALL_DIR
 #define VELLUMAR_PLUGIN_INSTALL_DIR "/usr/local/lib/vellumar"
@@ -128,11 +129,9 @@ const std::vector<ConverterPlugin>& KnownConverters() {
 }
 
 std::vector<std::string> PluginFolders() {
-    std::vector<std::string> folders;
-    std::string exe = ExecutableFolder();
-    if (!exe.empty()) {
-        folders.push_back(exe);
-    }
+    // Beside the executable (a build tree), then relative to it (an install or an unpacked
+    // package wherever it lies), then where this build was configured to be installed.
+    std::vector<std::string> folders = InstallLayout{ExecutableFolder()}.PluginFolders();
     folders.emplace_back(VELLUMAR_PLUGIN_INSTALL_DIR);
     return folders;
 }

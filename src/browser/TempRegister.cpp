@@ -19,7 +19,7 @@ bool SameKey(const std::string& a, const std::string& b) {
 
 void TempRegister::Load(const std::string& file) {
     lines_.clear();
-    std::optional<std::string> content = ReadWholeFile(file);
+    std::optional<std::string> content = ReadWholeFile(file, LinkUse::Refuse);
     if (!content) {
         return;
     }
@@ -50,7 +50,7 @@ std::string TempRegister::Save(const std::string& file) const {
         text += value;
         text += "\r\n";
     }
-    return WriteFileAtomically(file, text);
+    return WriteFileAtomically(file, text, LinkUse::Refuse);
 }
 
 const std::string* TempRegister::Find(const std::string& key) const {

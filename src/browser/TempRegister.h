@@ -11,7 +11,8 @@ namespace vellumar {
 /// path. Keys compare without regard to ASCII letter case.
 class TempRegister {
 public:
-    /// Reads the register file; a file that is missing or cannot be read leaves it empty.
+    /// Reads the register file; a file that is missing or cannot be read leaves it empty. A link
+    /// at the file's place is never followed, neither here nor by Save, which replaces it.
     void Load(const std::string& file);
     /// Writes the whole register to `file` (CR LF after each line). Empty text on success.
     std::string Save(const std::string& file) const;

@@ -31,9 +31,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 /// The file a write really replaces: the end of a symbolic link (a settings file linked into
 /// a folder of dotfiles stays linked), else `path` itself.
-std::filesystem::path WriteTarget(const std::string& path) {
+std::filesystem::path WriteTarget(const std::string& path, LinkUse links) {
     std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
+    if (links == LinkUse::Follow && std::filesystem::is_symlink(path, error)) {
         std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
         if (!error) {
             return resolved;
@@ -43,9 +43,11 @@ std::filesystem::path WriteTarget(const std::string& path) {
 }
 
 /// The permissions the new file gets: those of the file it replaces, else the usual ones.
-mode_t ModeFor(const std::filesystem::path& target) {
+mode_t ModeFor(const std::filesystem::path& target, LinkUse links) {
     struct stat info {};
-    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const int got =
+        links == LinkUse::Follow ? ::stat(target.c_str(), &info) : ::lstat(target.c_str(), &info);
+    if (got == 0 && S_ISREG(info.st_mode)) {
         return info.st_mode & 07777;
     }
     return 0644;
@@ -53,11 +55,11 @@ mode_t ModeFor(const std::filesystem::path& target) {
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    std::filesystem::path target = WriteTarget(path);
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes, LinkUse links) {
+    std::filesystem::path target = WriteTarget(path, links);
     std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    mode_t mode = ModeFor(target);
+    mode_t mode = ModeFor(target, links);
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return Describe("cannot create a temporary file for", path, errno);
@@ -81,10 +83,11 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
     return {};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path, LinkUse links) {
     // A folder where a file is expected reads as a missing file (a stream would throw).
     // Pipes are read to their end, so "/dev/stdin" works for the command-line tool.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int noFollow = links == LinkUse::Refuse ? O_NOFOLLOW : 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | noFollow);
     if (fd < 0) {
         return std::nullopt;
     }

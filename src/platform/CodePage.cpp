@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace vellumar {
 namespace {
 
@@ -139,7 +141,8 @@ std::size_t Utf8SequenceLength(const char* at, std::size_t left) {
 int CodePageFromEnvironment() {
     if (const char* forced = std::getenv("VELLUMAR_CODEPAGE")) {
         int number = std::atoi(forced);
-        if (CodePage::ForNumber(number) != nullptr) {
+        const CodePage* page = CodePage::ForNumber(number);
+        if (page != nullptr && !page->IsUtf8()) {
             return number;
         }
     }
@@ -152,7 +155,7 @@ const CodePage& CodePage::Running() {
 
 bool CodePage::SetRunning(int number) {
     const CodePage* page = ForNumber(number);
-    if (page == nullptr) {
+    if (page == nullptr || page->IsUtf8()) {
         return false;
     }
     RunningSlot().store(page, std::memory_order_release);
@@ -160,10 +163,12 @@ bool CodePage::SetRunning(int number) {
 }
 
 const CodePage* CodePage::ForNumber(int number) {
-    static const CodePage gbk(936, "GBK", true);
-    static const CodePage big5(950, "BIG5", true);
-    static const CodePage western(1252, "CP1252", false);
+    static const CodePage gbk(936, "GBK", "GBK", CodePageKind::DoubleByte);
+    static const CodePage big5(950, "BIG5", "Big5", CodePageKind::DoubleByte);
+    static const CodePage western(1252, "CP1252", "windows-1252", CodePageKind::SingleByte);
     switch (number) {
+        case kUtf8:
+            return &Utf8();
         case 936:
             return &gbk;
         case 950:
@@ -175,7 +180,24 @@ const CodePage* CodePage::ForNumber(int number) {
     }
 }
 
+const CodePage& CodePage::Utf8() {
+    static const CodePage utf8(kUtf8, "UTF-8", "UTF-8", CodePageKind::Utf8);
+    return utf8;
+}
+
 CharClass CodePage::ClassOf(std::string_view s, std::size_t index) const {
+    if (IsUtf8()) {
+        // UTF-8 finds its way back: a character starts at most three bytes before.
+        std::size_t start = index;
+        while (start > 0 && index - start < 3 &&
+               (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) {
+            --start;
+        }
+        if (start < index && start + Utf8CharLength(s, start) > index) {
+            return CharClass::Trail;
+        }
+        return Utf8CharLength(s, index) > 1 ? CharClass::Lead : CharClass::Single;
+    }
     std::size_t pos = 0;
     while (pos < index) {
         pos += CharLength(s, pos);
@@ -187,10 +209,39 @@ CharClass CodePage::ClassOf(std::string_view s, std::size_t index) const {
 }
 
 std::size_t CodePage::CharLength(std::string_view s, std::size_t pos) const {
+    if (kind_ == CodePageKind::Utf8) {
+        return Utf8CharLength(s, pos);
+    }
     if (pos + 1 < s.size() && IsLeadByte(static_cast<unsigned char>(s[pos]))) {
         return 2;
     }
     return 1;
+}
+
+bool CodePage::IsWide(std::string_view character) const {
+    switch (kind_) {
+        case CodePageKind::DoubleByte:
+            return character.size() == 2;
+        case CodePageKind::Utf8:
+            return character.size() > 1 && IsWideCodePoint(Utf8CodePoint(character, 0));
+        case CodePageKind::SingleByte:
+            break;
+    }
+    return false;
+}
+
+char32_t CodePage::CodePointOf(std::string_view character) const {
+    if (character.empty()) {
+        return kReplacementChar;
+    }
+    if (IsUtf8()) {
+        return Utf8CodePoint(character, 0);
+    }
+    if (static_cast<unsigned char>(character[0]) < 0x80) {
+        return static_cast<unsigned char>(character[0]);
+    }
+    std::string utf8 = ToUtf8(character);
+    return utf8.empty() ? kReplacementChar : Utf8CodePoint(utf8, 0);
 }
 
 bool CodePage::IsCharBoundary(std::string_view s, std::size_t pos) const {
@@ -209,10 +260,17 @@ std::size_t CodePage::CountChars(std::string_view s) const {
 }
 
 std::string CodePage::ToUtf8(std::string_view bytes) const {
+    if (IsUtf8()) {
+        Utf8Check check = CheckUtf8(bytes);
+        return check.valid && check.cutAtEnd == 0 ? std::string(bytes) : RepairUtf8(bytes);
+    }
     return Convert("UTF-8", iconvName_, bytes, "\xEF\xBF\xBD", OneByte);
 }
 
 std::string CodePage::FromUtf8(std::string_view utf8) const {
+    if (IsUtf8()) {
+        return RepairUtf8(utf8);
+    }
     return Convert(iconvName_, "UTF-8", utf8, "?", Utf8SequenceLength);
 }
 

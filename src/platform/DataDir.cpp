@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/InstallLayout.h"
+
 namespace vellumar {
 namespace {
 
@@ -33,7 +35,10 @@ std::string ChooseDataDir(const DataDirSources& sources) {
     if (!sources.vellumarHome.empty()) {
         return Created(sources.vellumarHome);
     }
-    if (!sources.executableDir.empty() && ::access(sources.executableDir.c_str(), W_OK) == 0) {
+    // An installed program keeps its users' files in their own folders even when they may
+    // write to its bin folder (an install under their home).
+    if (!sources.executableDir.empty() && !InstallLayout{sources.executableDir}.IsInstalled() &&
+        ::access(sources.executableDir.c_str(), W_OK) == 0) {
         return WithSlash(sources.executableDir);
     }
     std::string config = sources.xdgConfigHome;

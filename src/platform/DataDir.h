@@ -8,7 +8,8 @@ namespace vellumar {
 struct DataDirSources {
     /// `VELLUMAR_HOME`; used whenever it is not empty.
     std::string vellumarHome;
-    /// The folder of the running executable; used when it is writable (portable use).
+    /// The folder of the running executable; used when it is writable (portable use) and not
+    /// the bin folder of an installed tree.
     std::string executableDir;
     /// `XDG_CONFIG_HOME`; when empty or relative, `home` + "/.config" stands in.
     std::string xdgConfigHome;

@@ -1,17 +1,17 @@
 #include "reader/BookFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "book/BookLines.h"
 #include "platform/AtomicFile.h"
+#include "platform/InstallLayout.h"
 
 namespace vellumar {
 namespace {
 
-const char kSampleBook[] = "data/sample/poems.txt";
+const char kSampleBook[] = "sample/poems.txt";
 
 BookFile Failure(const char* caption, const QString& text) {
     BookFile file;
@@ -40,16 +40,12 @@ BookFile ReadBookFile(const QString& path) {
 }
 
 QString SampleBookPath() {
-    const QStringList candidates = {
-        QDir(QCoreApplication::applicationDirPath()).filePath(kSampleBook),
-        QDir(QStringLiteral(VELLUMAR_SOURCE_DIR)).filePath(kSampleBook),
-    };
-    for (const QString& candidate : candidates) {
-        if (QFileInfo(candidate).isFile()) {
-            return candidate;
-        }
+    std::string shipped = RunningInstallLayout().FindDataFile(kSampleBook);
+    if (!shipped.empty()) {
+        return QFile::decodeName(shipped.c_str());
     }
-    return {};
+    QString inSources = QDir(QStringLiteral(VELLUMAR_SOURCE_DIR "/data")).filePath(kSampleBook);
+    return QFileInfo(inSources).isFile() ? inSources : QString();
 }
 
 }  // namespace vellumar

@@ -17,7 +17,8 @@ struct BookFile {
 /// Reads the file's bytes as book lines of the running code page.
 BookFile ReadBookFile(const QString& path);
 
-/// The sample book beside the executable ("data/sample/poems.txt") or in the source tree; empty
+/// The sample book shipped with the program (bin/data/sample/poems.txt in a build tree,
+/// share/vellumar/sample/poems.txt in an install) or the one in the source tree; empty
 /// when neither exists.
 QString SampleBookPath();
 

@@ -42,7 +42,7 @@ TEST(MarkFileTest, StoringMovesTheBookLastAndNoEntriesLeaveNoSection) {
     EXPECT_EQ(marks.Books(), Entries{"/B/A.txt"});
 }
 
-TEST(MarkFileTest, ReadingSkipsEntriesThatCanNeverBeDrawnOrDeleted) {
+TEST(MarkFileTest, EntriesThatAreNotNumbersAreReadAndStoredBackUnchanged) {
     testing::TempDir dir;
     auto file = dir.Write("vmrtags.dat",
                           "[/b/x.txt]\r\n"
@@ -54,8 +54,12 @@ TEST(MarkFileTest, ReadingSkipsEntriesThatCanNeverBeDrawnOrDeleted) {
                           "0=1?-3?penmark\r\n"  // numbers, if bad ones: delete-marks clears it
                           "13=2?5?penmark\r\n");
     MarkFile marks(file.string());
-    EXPECT_EQ(marks.EntriesOf("/b/x.txt"),
-              (Entries{"10=0?4?penmark", "0=1?-3?penmark", "13=2?5?penmark"}));
+    const Entries all{"10=0?4?penmark", "abc=0?4?penmark", "11=0?many?penmark",
+                      "12=0",           "0=1?-3?penmark",  "13=2?5?penmark"};
+    EXPECT_EQ(marks.EntriesOf("/b/x.txt"), all);
+    // Leaving the book writes its list back: nothing it could not parse may get lost.
+    ASSERT_TRUE(marks.Store("/b/x.txt", marks.EntriesOf("/b/x.txt")));
+    EXPECT_EQ(MarkFile(file.string()).EntriesOf("/b/x.txt"), all);
 }
 
 TEST(MarkFileTest, TrimKeepsTheLastHundredBooks) {

@@ -37,7 +37,7 @@ TEST(ReadingPositionsTest, NewBooksGoOnTopAndTheThirtyFirstFallsOut) {
     EXPECT_EQ(list.Entries()[21].offset, 999);
 }
 
-TEST(ReadingPositionsTest, SavesAndLoadsSkippingMalformedLines) {
+TEST(ReadingPositionsTest, SavesAndLoadsKeepingValuesThatAreNotNumbers) {
     testing::TempDir dir;
     const std::string file = (dir.Path() / "bookmarks.dat").string();
     EXPECT_TRUE(ReadingPositions::Load(file).Entries().empty()) << "a missing file is no error";
@@ -52,10 +52,19 @@ TEST(ReadingPositionsTest, SavesAndLoadsSkippingMalformedLines) {
               "/b/ok.txt=40\r\nno separator\n/b/word.txt=abc\n=5\n/b/neg.txt=-3\n"
               "/B/OK.TXT=50\n/b/last.txt=9");
     ReadingPositions loaded = ReadingPositions::Load(file);
-    ASSERT_EQ(loaded.Entries().size(), 2u);
+    ASSERT_EQ(loaded.Entries().size(), 4u);
     EXPECT_EQ(loaded.OffsetOf("/b/ok.txt"), 40) << "the first of two spellings wins";
     EXPECT_EQ(loaded.OffsetOf("/b/word.txt"), 1);
+    EXPECT_EQ(loaded.OffsetOf("/b/neg.txt"), 1);
     EXPECT_EQ(loaded.OffsetOf("/b/last.txt"), 9);
+    // Lines whose values are not offsets are written back as they were, until the book moves.
+    ASSERT_EQ(loaded.Save(file), "");
+    EXPECT_EQ(testing::ReadAll(file),
+              "/b/ok.txt=40\n/b/word.txt=abc\n/b/neg.txt=-3\n/b/last.txt=9\n");
+    loaded.Remember("/b/word.txt", 8);
+    ASSERT_EQ(loaded.Save(file), "");
+    EXPECT_EQ(testing::ReadAll(file),
+              "/b/ok.txt=40\n/b/word.txt=8\n/b/neg.txt=-3\n/b/last.txt=9\n");
 }
 
 TEST(ReadingPositionsTest, AFailedSaveReportsIt) {

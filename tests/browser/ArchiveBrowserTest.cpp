@@ -1,9 +1,13 @@
 #include "browser/ArchiveBrowser.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,6 +180,119 @@ TEST_F(ArchiveBrowserTest, ATemporaryFolderOfAnotherUserIsNotExtractedInto) {
     EXPECT_FALSE(std::filesystem::exists(outside / "x.txt"));
     EXPECT_FALSE(std::filesystem::exists(foreign / "x.txt"));
     EXPECT_TRUE(browser.ExtractMember(Member(zip, "x.txt"), false));
+}
+
+TEST_F(ArchiveBrowserTest, NoFileInTheTemporaryFolderIsUsedThroughALink) {
+    // Links planted at the register's place and at a registered copy's place must neither be
+    // read, nor written through, nor handed out as the copy.
+    TempDir victim;
+    const auto secret = victim.Write("secret.txt", "victim's own\n");
+    const auto folder = temp.Path() / "planted";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(secret, folder / "TmpFiles.dat");
+    {
+        ArchiveBrowser planted{folder.string()};
+        EXPECT_EQ(planted.Register().Size(), 0u);
+        EXPECT_TRUE(planted.ExtractMember(Member(zip, "sub/y.txt"), false));
+    }
+    EXPECT_EQ(ReadAll(secret), "victim's own\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "TmpFiles.dat"));
+    EXPECT_EQ(ReadAll(folder / "TmpFiles.dat"), "sub/y.txt?" + zip + "|sub/y.txt\r\n");
+
+    const auto line = "x.txt?" + zip + "|x.txt\r\n";
+    std::filesystem::remove(folder / "TmpFiles.dat");
+    victim.Write("register", line);
+    std::filesystem::copy_file(victim.Path() / "register", folder / "TmpFiles.dat");
+    std::filesystem::create_symlink(secret, folder / "x.txt");
+    {
+        ArchiveBrowser planted{folder.string()};
+        const auto copy = planted.ExtractMember(Member(zip, "x.txt"), false);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(planted.ExtractionCount(), 1);
+        EXPECT_FALSE(std::filesystem::is_symlink(*copy));
+        EXPECT_EQ(ReadAll(*copy), "top");
+    }
+    EXPECT_EQ(ReadAll(secret), "victim's own\n");
+}
+
+// Sets an environment variable for one scope, the old value restored after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST_F(ArchiveBrowserTest, TheDefaultTemporaryFolderIsPrivateToTheUser) {
+    TempDir runtime;
+    TempDir shared;
+    ::chmod(shared.Path().c_str(), 01777);
+    const std::string own = shared.Path().string() + "/vellumar-" + std::to_string(::geteuid());
+    struct Case {
+        const char* runtimeDir;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {runtime.Path().c_str(), runtime.Path().string() + "/vellumar/LsFile"},
+        {nullptr, own + "/LsFile"},
+    };
+    ScopedEnv tmpdir("TMPDIR", shared.Path().c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ScopedEnv xdg("XDG_RUNTIME_DIR", c.runtimeDir);
+        ASSERT_EQ(ArchiveBrowser::DefaultTempFolder(), c.expected);
+        // A folder left open to others by an earlier run is closed.
+        std::filesystem::create_directories(c.expected);
+        ::chmod(std::filesystem::path(c.expected).parent_path().c_str(), 0777);
+        ArchiveBrowser standard;
+        EXPECT_EQ(standard.FolderError(), "");
+        EXPECT_EQ(ModeOf(c.expected), 0700u);
+        EXPECT_EQ(ModeOf(std::filesystem::path(c.expected).parent_path()), 0700u);
+        EXPECT_TRUE(standard.ExtractMember(Member(zip, "x.txt"), false));
+    }
+
+    if (::geteuid() != 0) {
+        return;  // handing the folder to another user needs root
+    }
+    // Another user made the folder above first: neither it nor anything in it is used.
+    ScopedEnv xdg("XDG_RUNTIME_DIR", nullptr);
+    std::filesystem::remove_all(own);
+    std::filesystem::create_directories(own + "/LsFile");
+    std::ofstream(own + "/LsFile/TmpFiles.dat", std::ios::binary) << "kept?as it was\r\n";
+    ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+    {
+        ArchiveBrowser standard;
+        EXPECT_NE(standard.FolderError(), "");
+        EXPECT_EQ(standard.Register().Size(), 0u);
+        EXPECT_FALSE(standard.ExtractMember(Member(zip, "x.txt"), false));
+    }
+    EXPECT_FALSE(std::filesystem::exists(own + "/LsFile/x.txt"));
+    EXPECT_EQ(ReadAll(own + "/LsFile/TmpFiles.dat"), "kept?as it was\r\n");
 }
 
 TEST_F(ArchiveBrowserTest, ZipPasswordIsAskedOnceAndForgottenWhenWrong) {

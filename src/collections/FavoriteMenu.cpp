@@ -1,0 +1,51 @@
+#include "collections/FavoriteMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QStyle>
+
+#include "collections/StoredText.h"
+
+namespace vellumar {
+namespace {
+
+void AddEntries(QMenu& menu, const TreeNode& folder,
+                const std::function<void(const std::string& path)>& open) {
+    for (const auto& child : folder.Children()) {
+        const QString text = QString::fromStdString(child->spec.name);
+        if (child->IsFolder()) {
+            QMenu* sub =
+                menu.addMenu(QApplication::style()->standardIcon(QStyle::SP_DirIcon), text);
+            AddEntries(*sub, *child, open);
+            continue;
+        }
+        QAction* action =
+            menu.addAction(QApplication::style()->standardIcon(QStyle::SP_FileIcon), text);
+        action->setToolTip(QString::fromStdString(DisplayPath(child->spec.data)));
+        action->setStatusTip(action->toolTip());
+        const std::string path = child->spec.data;  // bytes, never a round trip through text
+        QObject::connect(action, &QAction::triggered, &menu, [open, path] { open(path); });
+    }
+}
+
+}  // namespace
+
+void RebuildFavoriteMenu(QMenu& menu, const TreeNode& root,
+                         const std::function<void(const std::string& path)>& open) {
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = kFixedFavoriteEntries; i < actions.size(); ++i) {
+        QAction* action = actions[i];
+        menu.removeAction(action);
+        // Later, not now: the entry being chosen may be the one that led to this rebuild.
+        if (QMenu* sub = action->menu(); sub != nullptr) {
+            if (sub->parent() == &menu) {
+                sub->deleteLater();
+            }
+        } else if (action->parent() == &menu) {
+            action->deleteLater();
+        }
+    }
+    AddEntries(menu, root, open);
+}
+
+}  // namespace vellumar

@@ -1,0 +1,34 @@
+#include "collections/StoredText.h"
+
+#include "browser/ValidUtf8.h"
+#include "platform/CodePage.h"
+
+namespace vellumar {
+
+std::string ReadStoredText(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) {
+        return std::string(bytes);
+    }
+    return CodePage::Running().ToUtf8(bytes);
+}
+
+std::string DisplayPath(std::string_view pathBytes) {
+    return ReadStoredText(pathBytes);
+}
+
+std::string OneLineText(std::string_view text) {
+    std::string line(text);
+    for (char& c : line) {
+        if (c == '\t' || c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return line;
+}
+
+std::string_view FileNamePart(std::string_view path) {
+    const std::size_t cut = path.find_last_of("/|");
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace vellumar

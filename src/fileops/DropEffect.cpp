@@ -1,0 +1,124 @@
+#include "fileops/DropEffect.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "fileops/FileNames.h"
+
+namespace vellumar {
+namespace {
+
+enum class Keys { ShiftCtrl, ShiftOnly, CtrlOnly, Any };
+enum class When { Always, SingleProgram, SameVolume };
+
+struct DropRule {
+    Keys keys;
+    When when;
+    DropEffect effect;
+};
+
+// Tried in order; the first rule whose keys and condition hold and whose effect the source
+// allows decides.
+constexpr DropRule kDropRules[] = {
+    {Keys::ShiftCtrl, When::Always, DropEffect::Link},
+    {Keys::ShiftOnly, When::Always, DropEffect::Move},
+    {Keys::CtrlOnly, When::Always, DropEffect::Copy},
+    {Keys::Any, When::SingleProgram, DropEffect::Link},
+    {Keys::Any, When::SameVolume, DropEffect::Move},
+    {Keys::Any, When::Always, DropEffect::Copy},
+    {Keys::Any, When::Always, DropEffect::Move},
+    {Keys::Any, When::Always, DropEffect::Link},
+};
+
+bool KeysMatch(Keys keys, const DropSituation& s) {
+    switch (keys) {
+        case Keys::ShiftCtrl:
+            return s.shift && s.ctrl;
+        case Keys::ShiftOnly:
+            return s.shift && !s.ctrl;
+        case Keys::CtrlOnly:
+            return s.ctrl && !s.shift;
+        case Keys::Any:
+            return true;
+    }
+    return false;
+}
+
+bool Holds(When when, const DropSituation& s) {
+    switch (when) {
+        case When::Always:
+            return true;
+        case When::SingleProgram:
+            return s.singleProgram;
+        case When::SameVolume:
+            return s.sameVolume;
+    }
+    return false;
+}
+
+}  // namespace
+
+DropEffect ChooseDropEffect(const DropSituation& situation) {
+    if (situation.sameFolder) {
+        return DropEffect::None;
+    }
+    for (const DropRule& rule : kDropRules) {
+        if (KeysMatch(rule.keys, situation) && Holds(rule.when, situation) &&
+            situation.allowed.contains(rule.effect)) {
+            return rule.effect;
+        }
+    }
+    return DropEffect::None;
+}
+
+bool IsSingleProgram(const std::vector<std::string>& paths) {
+    if (paths.size() != 1) {
+        return false;
+    }
+    const std::string& path = paths.front();
+    const std::string suffix = ".desktop";
+    if (path.size() > suffix.size() &&
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return true;
+    }
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
+QString DropDoneText(DropEffect effect, int count) {
+    switch (effect) {
+        case DropEffect::Move:
+            return QStringLiteral("%1 file(s) were moved").arg(count);
+        case DropEffect::Copy:
+            return QStringLiteral("%1 file(s) were copied").arg(count);
+        case DropEffect::Link:
+            return QStringLiteral("%1 file(s) were linked").arg(count);
+        case DropEffect::None:
+            break;
+    }
+    return {};
+}
+
+QString DragEndedText(DropEffect effect) {
+    switch (effect) {
+        case DropEffect::Copy:
+            return QStringLiteral("Copied successfully");
+        case DropEffect::Move:
+            return QStringLiteral("Moved successfully");
+        case DropEffect::Link:
+            return QStringLiteral("Linked successfully");
+        case DropEffect::None:
+            break;
+    }
+    return QStringLiteral("Drop cancelled");
+}
+
+bool DragStarts(int dx, int dy, bool leftOnly, bool rightOnly, bool modifiers, bool hasSelection,
+                bool insideArchive) {
+    return (leftOnly != rightOnly) && !modifiers && hasSelection && !insideArchive &&
+           (std::abs(dx) > 9 || std::abs(dy) > 9);
+}
+
+}  // namespace vellumar

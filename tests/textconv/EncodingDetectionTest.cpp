@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "IconvText.h"
+#include "platform/CodePage.h"
+#include "textconv/EncodingDetection.h"
+
+namespace vellumar {
+namespace {
+
+using test::IconvText;
+
+// 床前明月光，疑是地上霜。 (two lines of a Tang poem)
+const std::string kPoem =
+    "\xE5\xBA\x8A\xE5\x89\x8D\xE6\x98\x8E\xE6\x9C\x88\xE5\x85\x89\xEF\xBC\x8C\r\n"
+    "\xE7\x96\x91\xE6\x98\xAF\xE5\x9C\xB0\xE4\xB8\x8A\xE9\x9C\x9C\xE3\x80\x82\r\n";
+// 臺灣的書 (traditional, in Big5)
+const std::string kTraditional = "\xE8\x87\xBA\xE7\x81\xA3\xE7\x9A\x84\xE6\x9B\xB8\r\n";
+// "Loïc à la crêpe": Western text; 𠀀 and 😀 need the four-byte forms of GB18030.
+const std::string kWestern =
+    "Lo\xC3\xAF"
+    "c \xC3\xA0 la cr\xC3\xAA"
+    "pe\r\n";
+const std::string kFourByte = "\xE4\xB8\xAD\xF0\x9F\x98\x80\xF0\xA0\x80\x80\r\n";
+
+std::string Repeat(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += s;
+    }
+    return out;
+}
+
+struct DetectCase {
+    const char* what;
+    std::string bytes;
+    int runningPage;
+    BookEncoding expected;
+};
+
+class DetectEncodingTest : public ::testing::TestWithParam<DetectCase> {};
+
+TEST_P(DetectEncodingTest, FindsTheForm) {
+    const DetectCase& c = GetParam();
+    ASSERT_FALSE(c.bytes.empty()) << c.what;
+    EXPECT_EQ(DetectEncoding(c.bytes, *CodePage::ForNumber(c.runningPage)), c.expected) << c.what;
+}
+
+// The same book in each form, with and without a mark, and the cases that trip a guesser.
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DetectEncodingTest,
+    ::testing::Values(
+        DetectCase{"GBK", IconvText(kPoem, "GBK"), 950, BookEncoding::Gbk},
+        DetectCase{"Big5", IconvText(kTraditional, "BIG5"), 936, BookEncoding::Big5},
+        DetectCase{"GB18030 four-byte", IconvText(kFourByte + kPoem, "GB18030"), 936,
+                   BookEncoding::Gb18030},
+        DetectCase{"UTF-8", kPoem, 936, BookEncoding::Utf8},
+        DetectCase{"UTF-8 with mark", "\xEF\xBB\xBF" + kPoem, 936, BookEncoding::Utf8Bom},
+        DetectCase{"UTF-16LE with mark", "\xFF\xFE" + IconvText(kPoem, "UTF-16LE"), 936,
+                   BookEncoding::Utf16Le},
+        DetectCase{"UTF-16BE with mark", "\xFE\xFF" + IconvText(kPoem, "UTF-16BE"), 936,
+                   BookEncoding::Utf16Be},
+        DetectCase{"UTF-16LE without mark", IconvText(kPoem, "UTF-16LE"), 936,
+                   BookEncoding::Utf16Le},
+        DetectCase{"UTF-16BE without mark", IconvText(kWestern + kPoem, "UTF-16BE"), 936,
+                   BookEncoding::Utf16Be},
+        DetectCase{"windows-1252 under 1252", IconvText(kWestern, "CP1252"), 1252,
+                   BookEncoding::Windows1252},
+        DetectCase{"windows-1252 under GBK stays the running page", IconvText(kWestern, "CP1252"),
+                   936, BookEncoding::Gbk},
+        DetectCase{"GBK under 1252", IconvText(kPoem, "GBK"), 1252, BookEncoding::Gbk},
+        DetectCase{"ASCII only", "just ASCII\r\n", 950, BookEncoding::Big5},
+        DetectCase{"UTF-8 whose first non-ASCII byte is late",
+                   Repeat("a line of plain ASCII text\r\n", 20000) + kPoem, 936,
+                   BookEncoding::Utf8},
+        // 中 in GBK (D6 D0) is no UTF-8, but "补" (B2 B9)... a GBK text may begin with pairs
+        // that UTF-8 also allows: C3 A9 is "ц" in GBK and "é" in UTF-8.
+        DetectCase{"GBK that is valid UTF-8 for its first bytes",
+                   "\xC3\xA9\xC3\xA9\xC3\xA9\r\n" + IconvText(Repeat(kPoem, 10), "GBK"), 936,
+                   BookEncoding::Gbk},
+        DetectCase{"UTF-8 cut inside a character at the end of the read",
+                   (Repeat(kPoem, 100)).substr(0, 1000), 936, BookEncoding::Utf8},
+        DetectCase{"UTF-8 with a GBK byte deep inside", kPoem + "\xD6\xD0\r\n", 936,
+                   BookEncoding::Gbk}),
+    [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
+
+TEST(DetectEncodingLimitsTest, DecidesWithinTheWindowAfterTheFirstHighByte) {
+    // A UTF-8 book whose first bad byte lies beyond what detection reads is taken as UTF-8.
+    std::string book = Repeat(kPoem, static_cast<int>(kDetectionWindow / kPoem.size()) + 2);
+    book += "\xD6\xD0";
+    EXPECT_EQ(DetectEncoding(book, *CodePage::ForNumber(936)), BookEncoding::Utf8);
+}
+
+}  // namespace
+}  // namespace vellumar
