@@ -45,6 +45,9 @@ struct GeneralSettings {
     std::int32_t SpeedTime = 1200;
     std::int32_t SpeedMode = 0;
     std::int32_t face = 0;
+    /// The reader's own chapter heading rule: a regular expression (UTF-8) that finds more
+    /// headings for the contents panel; empty for none.
+    std::string chapterrule;
 
     bool operator==(const GeneralSettings&) const = default;
 };

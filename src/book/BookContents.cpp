@@ -8,7 +8,7 @@ BookContents::BookContents(IUiDispatcher& ui, std::function<void()> changed)
     : changed_(std::move(changed)), scanner_(ui, [this](std::vector<Chapter> found, bool finished) {
           scanning_ = !finished;
           list_.Append(found);
-          if (!found.empty() && changed_) {
+          if ((!found.empty() || finished) && changed_) {
               changed_();
           }
       }) {}

@@ -17,7 +17,8 @@ class IUiDispatcher;
 /// through `changed`.
 class BookContents {
 public:
-    /// `changed` runs on the UI thread whenever chapters were added or the list was emptied.
+    /// `changed` runs on the UI thread whenever chapters were added, the list was emptied or
+    /// the scan reached the book's last line.
     BookContents(IUiDispatcher& ui, std::function<void()> changed);
 
     /// Rules for the next scans (the book's encoding and the reader's own rule); without rules
