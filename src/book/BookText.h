@@ -99,6 +99,9 @@ public:
     const std::vector<TextAttr>& MarkSpans() const { return markSpans_; }
     /// Characters in the book, not counting spaces; a threaded reset counts them while dividing.
     std::int64_t WordCount() const { return wordCount_.load(std::memory_order_acquire); }
+    /// The division is to count the words and has not done so yet: `WordCount` is not the
+    /// book's.
+    bool WordCountPending() const { return wordsPending_.load(std::memory_order_acquire); }
 
     /// Width of `bytes` by the tables: single bytes by `CharWidths`, lead bytes
     /// `WideCharWidth`, trail bytes nothing.

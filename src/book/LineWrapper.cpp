@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "book/BookText.h"
+#include "book/IdeographicSpace.h"
 #include "book/WordCounter.h"
 #include "platform/CodePage.h"
 
@@ -18,6 +19,10 @@ bool IsAsciiLetter(unsigned char byte) {
 LineWrapper::LineWrapper(const std::array<int, 256>& charWidths, int wideCharWidth, int wrapWidth)
     : wrapWidth_(wrapWidth) {
     const CodePage& page = CodePage::Running();
+    const std::string& wideSpace = IdeographicSpace();
+    wideSpace_ = wideSpace.empty() ? 0u
+                                   : (unsigned{static_cast<unsigned char>(wideSpace[0])} << 8) |
+                                         static_cast<unsigned char>(wideSpace[1]);
     int firstLead = -1;
     int lastLead = -1;
     for (int byte = 0; byte < 256; ++byte) {
@@ -79,10 +84,11 @@ WrapResult LineWrapper::Scan(std::string_view rest, std::int64_t& words) const {
         width += advance_[byte];
         bool space = false;
         if constexpr (kCountWords) {
-            // Without branches: an ASCII space pairs with itself, a full-width space is A1 A1.
+            // Without branches: an ASCII space pairs with itself, a full-width space is the
+            // code page's pair of bytes.
             const unsigned last = static_cast<unsigned char>(rest[pos + length - 1]);
             const unsigned pair = (unsigned{byte} << 8) | last;
-            space = (pair == 0x2020) | ((pair == 0xA1A1) & (length == 2));
+            space = (pair == 0x2020) | ((pair == wideSpace_) & (length == 2));
             spaces += space;
             ++characters;
         }

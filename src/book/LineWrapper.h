@@ -43,6 +43,8 @@ private:
     /// Lead bytes in that range; none on a single-byte page.
     unsigned leadSpan_ = 0;
     std::int64_t wrapWidth_;
+    /// The code page's full-width space as one number, lead byte high; 0 when it has none.
+    unsigned wideSpace_ = 0;
     /// First guess of a display line's bytes: the width over the width of "W" (0 when that is 0).
     std::size_t guess_ = 0;
 };

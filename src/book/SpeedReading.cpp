@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "book/IdeographicSpace.h"
 #include "platform/CodePage.h"
 
 namespace vellumar {
@@ -18,21 +19,6 @@ int RoundHalfEven(int numerator, int denominator) {
         ++quotient;
     }
     return quotient;
-}
-
-/// The running code page's ideographic space, or empty when it has none of two bytes.
-const std::string& WideSpace() {
-    static thread_local int cachedFor = 0;
-    static thread_local std::string bytes;
-    const CodePage& page = CodePage::Running();
-    if (cachedFor != page.Number()) {
-        cachedFor = page.Number();
-        bytes = page.IsDoubleByte() ? page.FromUtf8("\xE3\x80\x80") : std::string();
-        if (bytes.size() != 2) {
-            bytes.clear();
-        }
-    }
-    return bytes;
 }
 
 std::string WithoutLineBreaks(std::string_view bytes) {
@@ -129,7 +115,7 @@ SpeedReading::TickResult SpeedReading::FlashStep(const FlashScreen& screen,
 }
 
 void SpeedReading::AdvanceOverBlanks(const std::string& line) {
-    const std::string& wideSpace = WideSpace();
+    const std::string& wideSpace = IdeographicSpace();
     const int length = static_cast<int>(line.size());
     while (flashPos_ <= length) {
         std::size_t at = static_cast<std::size_t>(flashPos_ - 1);

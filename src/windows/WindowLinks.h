@@ -18,6 +18,9 @@ struct SessionFlags {
     bool textModified = false;
     /// A command just showed a modal dialog; the next key clears it.
     bool dialogShown = false;
+    /// The reading book shows the clipboard's text, which has no file: its position and marks
+    /// are never stored and it never becomes a recent file.
+    bool clipboardBook = false;
 };
 
 /// What the reading window asks of the explorer window (the main window). The explorer

@@ -1,0 +1,615 @@
+#include "reading/UnBook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/ApplicationState.h"
+#include "app/GeneralSettings.h"
+#include "app/SettingsStore.h"
+#include "platform/Dialogs.h"
+#include "reader/PreparedVMBook.h"
+#include "reader/VMBook.h"
+#include "reading/BookCommands.h"
+#include "reading/BookDialogs.h"
+#include "reading/FindDialog.h"
+#include "reading/UnEditSel.h"
+#include "reading/UnGoPage.h"
+#include "reading/WindowBounds.h"
+#include "textconv/TextPreparation.h"
+#include "windows/CommandActions.h"
+#include "windows/StatusPanels.h"
+
+namespace vellumar {
+namespace {
+
+constexpr int kMinWidth = 530;
+constexpr int kMinHeight = 360;
+constexpr int kTotPagesPanel = 6;
+
+IBookDialogs* OrDefault(IBookDialogs* dialogs, std::unique_ptr<IBookDialogs>& own) {
+    if (dialogs == nullptr) {
+        own = std::make_unique<QtBookDialogs>();
+        return own.get();
+    }
+    return dialogs;
+}
+
+}  // namespace
+
+TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dialogs,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      state_(state),
+      explorer_(explorer),
+      dialogs_(*OrDefault(dialogs, ownDialogs_)),
+      preparation_(TextPreparation::Shared()),
+      commands_(BookCommandSpecs()) {
+    setObjectName(QStringLiteral("FmBook"));
+    setWindowTitle(QStringLiteral("Vellumar"));
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(661, 483);
+
+    actions_ = new CommandActions(commands_, this);
+    connect(actions_, &CommandActions::triggered, this, &TFmBook::MenuItemClick);
+
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    controlBar_ = new QWidget(this);
+    controlBar_->setObjectName(QStringLiteral("ControlBar1"));
+    controlBar_->setAutoFillBackground(true);
+    auto* barLayout = new QVBoxLayout(controlBar_);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(0);
+    menuBar_ = new QMenuBar(controlBar_);
+    menuBar_->setAccessibleName(QStringLiteral("Vellumar Main Menu"));
+    toolBar_ = new QToolBar(controlBar_);
+    toolBar_->setObjectName(QStringLiteral("ToolBarSpeedBtn"));
+    barLayout->addWidget(menuBar_);
+    barLayout->addWidget(toolBar_);
+
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("Panel1"));
+    auto* panelLayout = new QVBoxLayout(panel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    book_ = new TVMBook(panel_);
+    book_->setObjectName(QStringLiteral("VMBook2"));
+    panelLayout->addWidget(book_);
+    ApplyVMBook2Design(*book_);
+    prepared_ = std::make_unique<PreparedVMBook>(*book_);
+
+    status_ = new StatusPanels(this);
+    status_->setObjectName(QStringLiteral("StatusBar1"));
+    status_->setAutoFillBackground(true);
+    layout_->addWidget(controlBar_);
+    layout_->addWidget(panel_, 1);
+    layout_->addWidget(status_);
+
+    BuildMenus();
+    BuildToolBar();
+
+    book_->setContextMenuPolicy(Qt::CustomContextMenu);
+    book_->installEventFilter(this);
+    connect(book_, &QWidget::customContextMenuRequested, this, &TFmBook::ShowPopup);
+    connect(book_, &TVMBook::clicked, this, &TFmBook::OnBookClicked);
+    connect(book_, &TVMBook::doubleClicked, this, &TFmBook::OnBookDoubleClicked);
+    connect(book_, &TVMBook::wheelTurned, this,
+            [this](int direction) { TurnScreens(direction, PageMove::Relative); });
+    connect(book_, &TVMBook::divPages, this, &TFmBook::OnDivPages);
+    qApp->installEventFilter(this);
+
+    // Creation in the order the settings ask for: bars, recent files, bounds, full screen.
+    const GeneralSettings& general = state_.general;
+    commands_.SetChecked(kCmdToolBar, general.toolbar);
+    commands_.SetChecked(kCmdStatusBar, general.statusbar);
+    commands_.SetChecked(kCmdTwoPages, true);
+    toolBar_->setVisible(general.toolbar);
+    status_->setVisible(general.statusbar);
+    if (state_.settings) {
+        recent_.Load(state_.settings->File());
+    }
+    normalBounds_ = KeepOnScreens(
+        QRect(general.bookleft, general.booktop, std::max(general.bookwidth, kMinWidth),
+              std::max(general.bookheight, kMinHeight)),
+        AvailableScreens());
+    resize(normalBounds_.size());
+    move(normalBounds_.topLeft());
+    if (general.bookwinmax) {
+        setWindowState(Qt::WindowMaximized);
+    }
+    if (general.bookmax) {
+        fullScreen_ = false;
+        MenuItemClick(kCmdFullScreen);
+    }
+    RefreshOwnCommandStates();
+}
+
+TFmBook::~TFmBook() {
+    qApp->removeEventFilter(this);
+    book_->Book().StopDivision();
+}
+
+// --- the one handler ------------------------------------------------------------------------
+
+void TFmBook::MenuItemClick(int tag) {
+    if (commands_.Has(tag)) {
+        RefreshOwnCommandStates();
+        if (!commands_.Enabled(tag)) {
+            return;
+        }
+    }
+    if (!IsOwnCommand(tag)) {
+        explorer_.ExecuteCommand(tag);
+        explorer_.RefreshCommandStates();
+        return;
+    }
+    switch (tag) {
+        case kCmdOpenFile:
+            OpenFile();
+            break;
+        case kCmdViewFile:
+            ViewFile();
+            break;
+        case kCmdFileAttr:
+            FileInformation();
+            break;
+        case kCmdPreFile:
+            StepFile(-1);
+            break;
+        case kCmdNextFile:
+            StepFile(1);
+            break;
+        case kCmdOpenClipboard:
+            OpenClipboard();
+            break;
+        case kCmdSave:
+            Save();
+            break;
+        case kCmdSaveAs:
+            SaveAs();
+            break;
+        case kCmdFind:
+            Find();
+            break;
+        case kCmdCopy:
+            Copy();
+            break;
+        case kCmdEdit:
+            EditText();
+            break;
+        case kCmdDeleteMark:
+            DeleteMark();
+            break;
+        case kCmdBrowse:
+            BrowseMode();
+            break;
+        case kCmdToolBar:
+            ToggleToolBar();
+            break;
+        case kCmdStatusBar:
+            ToggleStatusBar();
+            break;
+        case kCmdFullScreen:
+            SetFullScreen(!fullScreen_);
+            break;
+        case kCmdTwoPages:
+            ToggleTwoPages();
+            break;
+        case kCmdHtmlFile:
+            ToggleHtml();
+            break;
+        case kCmdRefresh:
+            Refresh();
+            break;
+        case kCmdFirstPage:
+            TurnScreens(1, PageMove::Absolute);
+            break;
+        case kCmdPrePage:
+            TurnScreens(-1, PageMove::Relative);
+            break;
+        case kCmdNextPage:
+            TurnScreens(1, PageMove::Relative);
+            break;
+        case kCmdLastPage:
+            TurnScreens(0, PageMove::FromEnd);
+            break;
+        case kCmdGotoPage:
+            GotoPage();
+            break;
+        case kCmdSpeedRun:
+            book_->SetTimerEnabled(!book_->TimerEnabled());
+            break;
+        case kCmdMarkYellow:
+        case kCmdMarkBlue:
+        case kCmdMarkRed:
+            AddMark(tag - kCmdMarkYellow);
+            break;
+        case kCmdDecodeNormal:
+        case kCmdDecodeMime:
+        case kCmdDecodeQp:
+        case kCmdDecodeHz:
+            ChooseDecoding(tag);
+            break;
+        case kCmdCharNormal:
+        case kCmdBig5ToGb:
+        case kCmdGbToBig5:
+            ChooseCharCode(tag);
+            break;
+        default:
+            break;
+    }
+    explorer_.RefreshCommandStates();
+}
+
+void TFmBook::RefreshOwnCommandStates() {
+    const bool selection = book_->SelVisible();
+    const bool modified = explorer_.Flags().textModified;
+    const bool clipboard = explorer_.Flags().clipboardBook;
+    for (const CommandSpec& spec : commands_.Specs()) {
+        if (IsUnbuiltCommand(spec.tag)) {
+            commands_.SetEnabled(spec.tag, false);
+        }
+    }
+    const bool saveEnabled = modified && saveAllowed_ && Source() == BookSource::TextFile;
+    commands_.SetEnabled(kCmdSave, saveEnabled);
+    commands_.SetVisible(kCmdSave, saveEnabled);
+    commands_.SetEnabled(kCmdViewFile, !clipboard && !explorer_.CurrentFile().empty() &&
+                                           Source() != BookSource::ArchiveMember);
+    commands_.SetEnabled(kCmdRefresh, !explorer_.CurrentFile().empty());
+    for (int tag : {kCmdMarkYellow, kCmdMarkBlue, kCmdMarkRed, kCmdDeleteMark}) {
+        commands_.SetEnabled(tag, selection);
+    }
+    commands_.SetChecked(kCmdFullScreen, fullScreen_);
+    commands_.SetChecked(kCmdTwoPages, book_->PageShows() == 2);
+    commands_.SetCaption(kCmdSpeedRun,
+                         book_->TimerEnabled() ? kSpeedStopCaption : kSpeedStartCaption);
+
+    const bool canPrepare = CanPrepareAgain();
+    const DecodeSwitches switches = preparation_->Switches();
+    commands_.SetChecked(kCmdHtmlFile, preparation_->HtmlFlag());
+    commands_.SetChecked(kCmdCharNormal,
+                         !preparation_->ConversionFlagA() && !preparation_->ConversionFlagB());
+    commands_.SetChecked(kCmdBig5ToGb, preparation_->ConversionFlagA());
+    commands_.SetChecked(kCmdGbToBig5, preparation_->ConversionFlagB());
+    commands_.SetChecked(kCmdDecodeNormal,
+                         !switches.base64 && !switches.quotedPrintable && !switches.hz);
+    commands_.SetChecked(kCmdDecodeMime, switches.base64);
+    commands_.SetChecked(kCmdDecodeQp, switches.quotedPrintable);
+    commands_.SetChecked(kCmdDecodeHz, switches.hz);
+    for (int tag : {kCmdHtmlFile, kCmdDecodeNormal, kCmdDecodeMime, kCmdDecodeQp, kCmdDecodeHz,
+                    kCmdCharNormal, kCmdBig5ToGb, kCmdGbToBig5}) {
+        commands_.SetEnabled(tag, canPrepare);
+    }
+    actions_->Sync();
+    SyncRecentActions();
+}
+
+// --- IReadingWindow -----------------------------------------------------------------------------
+
+bool TFmBook::QuerySaveModified() {
+    SessionFlags& flags = explorer_.Flags();
+    if (!flags.textModified) {
+        return true;
+    }
+    switch (Dialogs().Message("Confirm", "Current file modified, save it?", MsgIcon::Warning,
+                              MsgButtons::YesNoCancel)) {
+        case MsgResult::Cancel:
+        case MsgResult::Ok:
+            return false;
+        case MsgResult::No:
+            flags.textModified = false;
+            RefreshOwnCommandStates();
+            return true;
+        case MsgResult::Yes:
+            break;
+    }
+    RefreshOwnCommandStates();
+    if (commands_.Enabled(kCmdSave)) {
+        Save();
+    } else {
+        SaveAs();
+    }
+    return !flags.textModified;
+}
+
+void TFmBook::AddRecentFile(const std::string& path) {
+    recent_.Add(path);
+    SyncRecentActions();
+}
+
+bool TFmBook::SaveRecentFiles(SettingsStore& settings) {
+    if (recent_.Save(settings.File())) {
+        return true;
+    }
+    Dialogs().Message("Vellumar", "Write mru ini fail", MsgIcon::None, MsgButtons::Ok);
+    return false;
+}
+
+void TFmBook::ShowForReading() {
+    if (fullScreen_) {
+        showFullScreen();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void TFmBook::HideWindow() {
+    hide();
+}
+
+void TFmBook::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+void TFmBook::BeginLoadGauge() {
+    loadTimer_.start();
+    loadPending_ = true;
+    status_->SetGauge(true);
+    status_->SetText(kTotPagesPanel, QString());
+}
+
+void TFmBook::StoreWindowState(GeneralSettings& general) {
+    general.bookmax = fullScreen_;
+    general.bookwinmax = fullScreen_ ? maximizedBeforeFullScreen_ : isMaximized();
+    QRect bounds = normalBounds_;
+    if (!fullScreen_) {
+        bounds = isMaximized() ? normalGeometry() : QRect(pos(), size());
+        if (!bounds.isValid()) {
+            bounds = normalBounds_;
+        }
+    }
+    general.bookleft = bounds.left();
+    general.booktop = bounds.top();
+    general.bookwidth = bounds.width();
+    general.bookheight = bounds.height();
+}
+
+// --- full screen --------------------------------------------------------------------------------
+
+void TFmBook::SetFullScreen(bool on) {
+    if (on == fullScreen_) {
+        return;
+    }
+    fullScreen_ = on;
+    if (on) {
+        maximizedBeforeFullScreen_ = isMaximized();
+        if (!isMaximized() && !isMinimized()) {
+            normalBounds_ = QRect(pos(), size());
+        }
+        layout_->removeWidget(controlBar_);
+        layout_->removeWidget(status_);
+        controlBar_->hide();
+        status_->hide();
+        if (isVisible()) {
+            showFullScreen();
+        } else {
+            setWindowState(Qt::WindowFullScreen);
+        }
+    } else {
+        const Qt::WindowState back =
+            maximizedBeforeFullScreen_ ? Qt::WindowMaximized : Qt::WindowNoState;
+        if (isVisible()) {
+            back == Qt::WindowMaximized ? showMaximized() : showNormal();
+        } else {
+            setWindowState(back);
+        }
+        normalBounds_ = KeepOnScreens(normalBounds_, AvailableScreens());
+        resize(normalBounds_.size());
+        move(normalBounds_.topLeft());
+        layout_->insertWidget(0, controlBar_);
+        layout_->addWidget(status_);
+        controlBar_->show();
+        status_->setVisible(commands_.Checked(kCmdStatusBar));
+    }
+    commands_.SetChecked(kCmdFullScreen, on);
+    actions_->Sync();
+    update();
+}
+
+void TFmBook::TrackBarsAt(int y) {
+    if (!fullScreen_) {
+        return;
+    }
+    PlaceBars();
+    const int barHeight = controlBar_->sizeHint().height();
+    if (y < barHeight && controlBar_->isHidden()) {
+        controlBar_->show();
+        controlBar_->raise();
+    } else if (y > barHeight && controlBar_->isVisible()) {
+        controlBar_->hide();
+    }
+    const int statusTop = height() - status_->sizeHint().height();
+    if (y > statusTop && status_->isHidden() && commands_.Checked(kCmdStatusBar)) {
+        status_->show();
+        status_->raise();
+    } else if (y < statusTop && status_->isVisible()) {
+        status_->hide();
+    }
+}
+
+// In full screen the bars float over the book instead of taking room from it, so showing them
+// never divides the book again.
+void TFmBook::PlaceBars() {
+    controlBar_->setGeometry(0, 0, width(), controlBar_->sizeHint().height());
+    const int statusHeight = status_->sizeHint().height();
+    status_->setGeometry(0, height() - statusHeight, width(), statusHeight);
+}
+
+// --- events -------------------------------------------------------------------------------------
+
+bool TFmBook::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (HandleKey(key->key(), key->modifiers())) {
+                return true;
+            }
+        }
+    } else if (watched == book_ && event->type() == QEvent::MouseMove && fullScreen_) {
+        auto* move = static_cast<QMouseEvent*>(event);
+        TrackBarsAt(book_->mapTo(this, move->position().toPoint()).y());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFmBook::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+    const BookKey action = MapBookKey(key, modifiers);
+    if (modifiers.testFlag(Qt::AltModifier)) {
+        return false;
+    }
+    explorer_.Flags().dialogShown = false;
+    switch (action.kind) {
+        case BookKey::Kind::None:
+            return false;
+        case BookKey::Kind::Command:
+            MenuItemClick(action.tag);
+            return true;
+        case BookKey::Kind::NextScreen:
+            TurnScreens(1, PageMove::Relative);
+            return true;
+        case BookKey::Kind::PreviousScreen:
+            TurnScreens(-1, PageMove::Relative);
+            return true;
+        case BookKey::Kind::FirstScreen:
+            TurnScreens(1, PageMove::Absolute);
+            return true;
+        case BookKey::Kind::LastScreen:
+            TurnScreens(0, PageMove::FromEnd);
+            return true;
+        case BookKey::Kind::Minimize:
+            explorer_.MinimizeApplication();
+            return true;
+        case BookKey::Kind::FindNext:
+            FindNext();
+            return true;
+    }
+    return false;
+}
+
+void TFmBook::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    state_.readingActive = true;
+    if (fullScreen_) {
+        PlaceBars();
+    }
+}
+
+void TFmBook::closeEvent(QCloseEvent* event) {
+    // The program ends through the explorer's one close, which saves everything in order.
+    event->ignore();
+    if (QuerySaveModified()) {
+        explorer_.CloseProgram();
+    }
+}
+
+void TFmBook::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !minimizing_) {
+        minimizing_ = true;
+        explorer_.MinimizeApplication();
+        minimizing_ = false;
+    }
+}
+
+// --- view and page commands ---------------------------------------------------------------------
+
+void TFmBook::TurnScreens(std::int64_t index, PageMove mode) {
+    book_->TurnPage(index, mode);
+}
+
+void TFmBook::BrowseMode() {
+    if (!QuerySaveModified()) {
+        return;
+    }
+    explorer_.SaveBookState();
+    state_.readingActive = false;
+    explorer_.ShowExplorer();
+    hide();
+}
+
+void TFmBook::ToggleToolBar() {
+    const bool on = !commands_.Checked(kCmdToolBar);
+    commands_.SetChecked(kCmdToolBar, on);
+    toolBar_->setVisible(on);
+}
+
+void TFmBook::ToggleStatusBar() {
+    const bool on = !commands_.Checked(kCmdStatusBar);
+    commands_.SetChecked(kCmdStatusBar, on);
+    if (!fullScreen_ || !on) {
+        status_->setVisible(on);
+    }
+}
+
+void TFmBook::ToggleTwoPages() {
+    const bool two = book_->PageShows() != 2;
+    book_->SetPageShows(two ? 2 : 1);
+    commands_.SetChecked(kCmdTwoPages, two);
+}
+
+void TFmBook::AddMark(int colour) {
+    book_->Book().AddMark(colour, "penmark");
+    book_->SetSelVisible(false);
+    book_->Book().LayoutPage();
+    book_->Redraw();
+}
+
+void TFmBook::DeleteMark() {
+    book_->Book().DeleteMarks();
+    book_->SetSelVisible(false);
+    book_->Book().LayoutPage();
+    book_->Redraw();
+}
+
+void TFmBook::OnBookClicked() {
+    if (swallowClick_) {
+        swallowClick_ = false;
+        return;
+    }
+    book_->setFocus();
+    const int turn = TurnForClick(book_->Zone());
+    if (turn != 0) {
+        TurnScreens(turn, PageMove::Relative);
+    }
+}
+
+void TFmBook::OnBookDoubleClicked() {
+    swallowClick_ = true;
+    if (TurnForClick(book_->Zone()) == 0) {
+        BrowseMode();
+    }
+}
+
+void TFmBook::OnDivPages() {
+    const TBookText& text = book_->Book();
+    status_->SetText(kTotPagesPanel,
+                     QStringLiteral("Tot Pages:%1").arg(text.PageCount() * book_->PageShows()));
+    book_->Redraw();
+    status_->SetGauge(false);
+    if (loadPending_) {
+        status_->SetText(StatusPanels::kGauge, QStringLiteral("%1 MS").arg(loadTimer_.elapsed()));
+        loadPending_ = false;
+    }
+}
+
+QMenu* TFmBook::CurrentPopup() {
+    return book_->SelVisible() ? popupSelection_ : popupPlain_;
+}
+
+void TFmBook::ShowPopup() {
+    explorer_.RefreshCommandStates();
+    CurrentPopup()->popup(QCursor::pos());
+}
+
+}  // namespace vellumar

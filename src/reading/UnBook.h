@@ -1,0 +1,190 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "book/BookText.h"
+#include "reading/BookKeyMap.h"
+#include "reading/BookSource.h"
+#include "reading/RecentFiles.h"
+#include "windows/CommandTable.h"
+#include "windows/WindowLinks.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QVBoxLayout;
+
+namespace vellumar {
+
+struct ApplicationState;
+class CommandActions;
+class FindDialog;
+class IBookDialogs;
+class PreparedVMBook;
+class TFmEditSel;
+class TFmGoPage;
+class TextPreparation;
+struct MenuSpec;
+
+/// The reading window: the book `VMBook2` full size with the reading commands around it. It
+/// hides while the explorer is in use; commands it does not run itself go to the explorer.
+///
+/// Every command is a tag of its command table; `MenuItemClick` runs one, and the menus, the
+/// tool bar, the pop-ups and the keys all end there.
+class TFmBook final : public QWidget, public IReadingWindow {
+    Q_OBJECT
+public:
+    /// Created hidden, as the start-up creates it: bars, recent files, bounds and full screen
+    /// from the settings of `state`. `dialogs` (not owned) default to the real ones.
+    TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dialogs = nullptr,
+            QWidget* parent = nullptr);
+    ~TFmBook() override;
+
+    // IReadingWindow
+    QWidget* Widget() override { return this; }
+    TVMBook& Book() override { return *book_; }
+    StatusPanels& Status() override { return *status_; }
+    bool QuerySaveModified() override;
+    void AddRecentFile(const std::string& path) override;
+    bool SaveRecentFiles(SettingsStore& settings) override;
+    void ShowForReading() override;
+    void HideWindow() override;
+    void SetCaption(const std::string& caption) override;
+    void BeginLoadGauge() override;
+    void StoreWindowState(GeneralSettings& general) override;
+    void RefreshOwnCommandStates() override;
+
+    /// Runs the command `tag`; tags of other windows go to the explorer.
+    void MenuItemClick(int tag);
+    /// Runs recent-file entry `index` (command 29).
+    void OpenRecentFile(std::size_t index);
+    /// What a key does in this window; true when the window took it.
+    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+    /// Searches again for the find dialog's text from after the last hit (F3).
+    void FindNext();
+
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return fullScreen_; }
+    /// The bounds the window returns to when it leaves full screen.
+    QRect NormalBounds() const { return normalBounds_; }
+    /// Full screen only: the mouse at window height `y` reveals or hides the bars.
+    void TrackBarsAt(int y);
+
+    CommandTable& Commands() { return commands_; }
+    const RecentFiles& Recent() const { return recent_; }
+    /// Where the shown text came from, for saving.
+    BookSource Source() const;
+    /// The first search of the find dialog starts at the visible screen.
+    bool FirstSearch() const { return firstSearch_; }
+    FindDialog* Finder() { return findDialog_; }
+    TFmGoPage* GoPageDialog() { return goPage_; }
+    TFmEditSel* EditDialog() { return editSel_; }
+    QWidget* ControlBar() { return controlBar_; }
+    QToolBar* ToolBar() { return toolBar_; }
+    QMenuBar* MenuBar() { return menuBar_; }
+    QMenu* PlainPopup() { return popupPlain_; }
+    QMenu* SelectionPopup() { return popupSelection_; }
+    /// The pop-up the book's context request opens now.
+    QMenu* CurrentPopup();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Building (BookMenus.cpp).
+    void BuildMenus();
+    void FillMenu(QMenu& menu, const std::vector<MenuSpec>& items);
+    void BuildRecentActions(QMenu& reopen);
+    void BuildToolBar();
+    void SyncRecentActions();
+
+    // Commands of the view and the pages (UnBook.cpp).
+    void TurnScreens(std::int64_t index, PageMove mode);
+    void BrowseMode();
+    void ToggleToolBar();
+    void ToggleStatusBar();
+    void ToggleTwoPages();
+    void AddMark(int colour);
+    void DeleteMark();
+    void OnBookClicked();
+    void OnBookDoubleClicked();
+    void OnDivPages();
+    void ShowPopup();
+    void PlaceBars();
+
+    // Text preparation again (BookDecoding.cpp).
+    void ChooseDecoding(int tag);
+    void ChooseCharCode(int tag);
+    void ToggleHtml();
+    void PrepareAgain(int conversion);
+    bool CanPrepareAgain() const;
+    /// The shown text is the file's own form: no decoding, conversion or HTML reduction.
+    bool ShowsPlainForm() const;
+
+    // File commands (BookFileCommands.cpp).
+    void OpenFile();
+    void ViewFile();
+    void FileInformation();
+    void StepFile(int step);
+    void OpenClipboard();
+    bool Save();
+    bool SaveAs();
+    void Refresh();
+    void Find();
+    void FindFrom(const QString& text, bool fromScreen);
+    void Copy();
+    void EditText();
+    void GotoPage();
+    std::string BookPath() const;
+    int SelectedRow();
+
+    ApplicationState& state_;
+    IExplorer& explorer_;
+    std::unique_ptr<IBookDialogs> ownDialogs_;
+    IBookDialogs& dialogs_;
+    std::shared_ptr<TextPreparation> preparation_;
+
+    CommandTable commands_;
+    CommandActions* actions_ = nullptr;
+    std::array<QAction*, RecentFiles::kMaxEntries> recentActions_{};
+    RecentFiles recent_;
+
+    QVBoxLayout* layout_ = nullptr;
+    QWidget* controlBar_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QWidget* panel_ = nullptr;
+    TVMBook* book_ = nullptr;
+    std::unique_ptr<PreparedVMBook> prepared_;
+    StatusPanels* status_ = nullptr;
+    QMenu* popupPlain_ = nullptr;
+    QMenu* popupSelection_ = nullptr;
+
+    FindDialog* findDialog_ = nullptr;
+    TFmGoPage* goPage_ = nullptr;
+    TFmEditSel* editSel_ = nullptr;
+
+    bool fullScreen_ = false;
+    bool maximizedBeforeFullScreen_ = false;
+    QRect normalBounds_;
+    bool firstSearch_ = true;
+    /// Save may write the book back in place: the last accepted edit was made on the plain form
+    /// of a text file.
+    bool saveAllowed_ = false;
+    /// The release that ends a double click is not a click of its own.
+    bool swallowClick_ = false;
+    bool minimizing_ = false;
+    QElapsedTimer loadTimer_;
+    bool loadPending_ = false;
+};
+
+}  // namespace vellumar
