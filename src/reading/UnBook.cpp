@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -15,6 +16,8 @@
 #include "app/GeneralSettings.h"
 #include "app/SettingsStore.h"
 #include "platform/Dialogs.h"
+#include "platform/PhraseJob.h"
+#include "platform/qt/QtUiDispatcher.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
@@ -25,6 +28,8 @@
 #include "reading/WindowBounds.h"
 #include "textconv/TextPreparation.h"
 #include "windows/CommandActions.h"
+#include "windows/ContentsPanel.h"
+#include "windows/ReadingContents.h"
 #include "windows/StatusPanels.h"
 
 namespace vellumar {
@@ -80,15 +85,24 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     panel_->setObjectName(QStringLiteral("Panel1"));
     auto* panelLayout = new QVBoxLayout(panel_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    book_ = new TVMBook(panel_);
+    auto* split = new QSplitter(Qt::Horizontal, panel_);
+    contentsPanel_ = new ContentsPanel(split);
+    book_ = new TVMBook(split);
     book_->setObjectName(QStringLiteral("VMBook2"));
-    panelLayout->addWidget(book_);
+    split->addWidget(contentsPanel_);
+    split->addWidget(book_);
+    split->setStretchFactor(1, 1);
+    split->setCollapsible(1, false);
+    split->setSizes({200, 800});
+    contentsPanel_->hide();
+    panelLayout->addWidget(split);
     ApplyVMBook2Design(*book_);
     prepared_ = std::make_unique<PreparedVMBook>(*book_);
 
     status_ = new StatusPanels(this);
     status_->setObjectName(QStringLiteral("StatusBar1"));
     status_->setAutoFillBackground(true);
+    BuildContents();
     layout_->addWidget(controlBar_);
     layout_->addWidget(panel_, 1);
     layout_->addWidget(status_);
@@ -134,6 +148,8 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
 
 TFmBook::~TFmBook() {
     qApp->removeEventFilter(this);
+    phraseJob_.reset();
+    delete contents_;  // before the book it watches goes with the child widgets
     book_->Book().StopDivision();
 }
 
@@ -236,14 +252,28 @@ void TFmBook::MenuItemClick(int tag) {
         case kCmdDecodeMime:
         case kCmdDecodeQp:
         case kCmdDecodeHz:
+            phraseTag_ = 0;
             ChooseDecoding(tag);
             break;
         case kCmdCharNormal:
         case kCmdBig5ToGb:
         case kCmdGbToBig5:
+            phraseTag_ = 0;
             ChooseCharCode(tag);
             break;
+        case kCmdContents:
+            ToggleContents();
+            break;
+        case kCmdPreChapter:
+            contents_->PreviousChapter();
+            break;
+        case kCmdNextChapter:
+            contents_->NextChapter();
+            break;
         default:
+            if (tag >= kCmdPhraseFirst && tag <= kCmdPhraseLast) {
+                ChoosePhrase(tag);
+            }
             break;
     }
     explorer_.RefreshCommandStates();
@@ -288,6 +318,7 @@ void TFmBook::RefreshOwnCommandStates() {
                     kCmdCharNormal, kCmdBig5ToGb, kCmdGbToBig5}) {
         commands_.SetEnabled(tag, canPrepare);
     }
+    RefreshChapterCommands();
     actions_->Sync();
     SyncRecentActions();
 }
