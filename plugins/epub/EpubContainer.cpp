@@ -15,14 +15,12 @@
 namespace vellumar::plugin {
 namespace {
 
-// A container that inflates to more than this is refused from there on, so that a small
-// crafted file cannot exhaust the memory of the program that lists it.
+// A member that inflates to more than this is refused, so that a small crafted file cannot
+// exhaust the memory of the program that lists it.
 constexpr std::size_t kMaxEntryBytes = std::size_t{64} << 20;
-constexpr std::size_t kMaxTotalBytes = std::size_t{512} << 20;
 
-// Container path -> index of the entry in the container's order.
+// Container path -> index of the member in the container's order.
 using Entries = std::map<std::string, std::size_t>;
-using OrderedEntries = std::vector<std::pair<std::string, std::string>>;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -38,54 +36,23 @@ bool HasExtension(std::string_view name, std::initializer_list<std::string_view>
                        [&](std::string_view extension) { return lower.ends_with(extension); });
 }
 
-bool IsPicture(std::string_view name) {
-    return HasExtension(name, {".jpg", ".jpeg", ".png", ".gif", ".svg", ".webp", ".bmp"});
-}
-
 bool IsHtml(std::string_view name) {
     return HasExtension(name, {".xhtml", ".html", ".htm", ".xht"});
 }
 
-// Reads one entry's bytes; false when the entry is damaged or too large.
-bool ReadEntry(archive* reader, std::size_t budget, std::string& bytes) {
+// Reads one member's bytes; false when the member is damaged or too large.
+bool ReadData(archive* reader, std::string& bytes) {
     char buffer[65536];
     for (;;) {
         const la_ssize_t got = archive_read_data(reader, buffer, sizeof buffer);
         if (got == 0) {
             return true;
         }
-        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > budget) {
+        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > kMaxEntryBytes) {
             return false;
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
-}
-
-// Every entry but the pictures, in the container's order; reading stops at the first damage.
-OrderedEntries ReadEntries(const std::string& zip) {
-    OrderedEntries entries;
-    std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(),
-                                                                  &archive_read_free);
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_memory(reader.get(), zip.data(), zip.size()) != ARCHIVE_OK) {
-        return entries;
-    }
-    std::size_t total = 0;
-    archive_entry* entry = nullptr;
-    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
-        const char* name = archive_entry_pathname(entry);
-        if (name == nullptr || archive_entry_filetype(entry) != AE_IFREG || IsPicture(name)) {
-            continue;
-        }
-        std::string bytes;
-        const std::size_t budget = std::min(kMaxEntryBytes, kMaxTotalBytes - total);
-        if (!ReadEntry(reader.get(), budget, bytes)) {
-            break;
-        }
-        total += bytes.size();
-        entries.emplace_back(name, std::move(bytes));
-    }
-    return entries;
 }
 
 using XmlDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
@@ -132,12 +99,13 @@ void ForEachElement(const xmlNode* node, Visit visit) {
     }
 }
 
-std::string PackagePath(const Entries& entries, const OrderedEntries& ordered) {
+std::string PackagePath(const Entries& entries, EpubArchive& archive) {
     auto container = entries.find("META-INF/container.xml");
     if (container == entries.end()) {
         return {};
     }
-    XmlDoc doc = ParseXml(ordered[container->second].second);
+    const std::optional<std::string> bytes = archive.Read(container->second);
+    XmlDoc doc = bytes ? ParseXml(*bytes) : XmlDoc(nullptr, &xmlFreeDoc);
     std::string path;
     if (doc) {
         ForEachElement(xmlDocGetRootElement(doc.get()), [&](const xmlNode* node) {
@@ -243,29 +211,99 @@ std::string ResolveHref(const std::string& base, const std::string& href) {
     return resolved;
 }
 
-EpubBook ReadEpub(const std::string& bytes) {
-    OrderedEntries ordered = ReadEntries(bytes);
-    Entries entries;
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        entries.emplace(ordered[i].first, i);
+EpubArchive::EpubArchive(std::string bytes) : bytes_(std::move(bytes)) {
+    if (!Open()) {
+        return;
     }
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(reader_, &entry) == ARCHIVE_OK) {
+        const char* name = archive_entry_pathname(entry);
+        if (name != nullptr && archive_entry_filetype(entry) == AE_IFREG) {
+            names_.emplace_back(name);
+        }
+        if (archive_read_data_skip(reader_) != ARCHIVE_OK) {
+            break;
+        }
+    }
+    archive_read_free(reader_);
+    reader_ = nullptr;
+}
+
+EpubArchive::~EpubArchive() {
+    if (reader_ != nullptr) {
+        archive_read_free(reader_);
+    }
+}
+
+bool EpubArchive::Open() {
+    if (reader_ != nullptr) {
+        archive_read_free(reader_);
+    }
+    at_ = -1;
+    reader_ = archive_read_new();
+    archive_read_support_format_zip(reader_);
+    return archive_read_open_memory(reader_, bytes_.data(), bytes_.size()) == ARCHIVE_OK;
+}
+
+bool EpubArchive::Seek(std::size_t index) {
+    if (reader_ == nullptr || at_ >= static_cast<std::ptrdiff_t>(index)) {
+        if (!Open()) {
+            return false;
+        }
+    }
+    archive_entry* entry = nullptr;
+    while (at_ < static_cast<std::ptrdiff_t>(index)) {
+        if (at_ >= 0 && archive_read_data_skip(reader_) != ARCHIVE_OK) {
+            return false;
+        }
+        do {
+            if (archive_read_next_header(reader_, &entry) != ARCHIVE_OK) {
+                return false;
+            }
+        } while (archive_entry_filetype(entry) != AE_IFREG ||
+                 archive_entry_pathname(entry) == nullptr);
+        ++at_;
+    }
+    return true;
+}
+
+std::optional<std::string> EpubArchive::Read(std::size_t index) {
+    if (index >= names_.size() || !Seek(index)) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (!ReadData(reader_, bytes)) {
+        archive_read_free(reader_);
+        reader_ = nullptr;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+EpubBook ReadEpub(std::string bytes) {
     EpubBook book;
-    const std::string package = PackagePath(entries, ordered);
-    std::vector<std::string> spine;
+    book.archive = std::make_unique<EpubArchive>(std::move(bytes));
+    EpubArchive& archive = *book.archive;
+    Entries entries;
+    for (std::size_t i = 0; i < archive.Names().size(); ++i) {
+        entries.emplace(archive.Names()[i], i);
+    }
+    const std::string package = PackagePath(entries, archive);
     if (auto found = entries.find(package); !package.empty() && found != entries.end()) {
         const std::size_t slash = package.rfind('/');
         const std::string base = slash == std::string::npos ? "" : package.substr(0, slash + 1);
-        spine = SpineOf(ordered[found->second].second, base, book.title);
-    }
-    for (const std::string& path : spine) {
-        if (auto document = entries.find(path); document != entries.end()) {
-            book.documents.push_back(ordered[document->second].second);
+        if (const std::optional<std::string> opf = archive.Read(found->second)) {
+            for (const std::string& path : SpineOf(*opf, base, book.title)) {
+                if (auto document = entries.find(path); document != entries.end()) {
+                    book.documents.push_back(document->second);
+                }
+            }
         }
     }
     if (book.documents.empty()) {
-        for (auto& [name, content] : ordered) {
-            if (IsHtml(name)) {
-                book.documents.push_back(std::move(content));
+        for (std::size_t i = 0; i < archive.Names().size(); ++i) {
+            if (IsHtml(archive.Names()[i])) {
+                book.documents.push_back(i);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,13 @@ public:
         if (next_ >= book_.documents.size()) {
             return false;
         }
-        std::string document = std::move(book_.documents[next_++]);
-        text += page_.FromUtf8(Convert(document));
+        // A damaged document ends the book: what came before it stays.
+        const std::optional<std::string> document = book_.archive->Read(book_.documents[next_++]);
+        if (!document) {
+            next_ = book_.documents.size();
+            return false;
+        }
+        text += page_.FromUtf8(Convert(*document));
         return true;
     }
 
@@ -118,7 +124,7 @@ private:
 }  // namespace
 
 std::unique_ptr<TextSource> OpenText(std::string document, const CodePage& page) {
-    return std::make_unique<EpubText>(ReadEpub(document), page);
+    return std::make_unique<EpubText>(ReadEpub(std::move(document)), page);
 }
 
 }  // namespace vellumar::plugin
