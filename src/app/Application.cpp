@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSessionManager>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "app/CommandLine.h"
 #include "app/Instances.h"
 #include "app/Lifecycle.h"
+#include "app/SignalPipe.h"
+#include "app/StartupTrace.h"
 #include "options/InstallMode.h"
 #include "platform/CodePage.h"
 #include "platform/DataDir.h"
@@ -39,19 +42,36 @@ int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStar
 
     int exitCode = 1;
     {
+        // Only the main window's close ends the run: not a hidden window, the tray, nor the
+        // last message box closing.
+        QApplication::setQuitOnLastWindowClosed(false);
         // Listening starts before the windows, so that a run still busy starting (a message
         // box open) is found too, and goes on until the state is saved, so that a closing run
         // is waited for.
         QPointer<QWidget> window;
         bool closeRequested = false;
-        InstanceListener listener([&window, &closeRequested] {
+        // Every way of being asked to end goes through the main window's close, which asks
+        // about unsaved changes; a reader who cancels keeps the program running.
+        const auto closeGracefully = [&window, &closeRequested] {
             closeRequested = true;
             if (window && window->close()) {
                 QCoreApplication::quit();
             }
-        });
+        };
+        InstanceListener listener(closeGracefully);
+        SignalPipe signalPipe([&closeGracefully](int) { closeGracefully(); });
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                         [&window](QSessionManager& manager) {
+                             if (window && !window->close()) {
+                                 manager.cancel();
+                             }
+                         });
+        StartupTrace trace;
         std::unique_ptr<QWidget> mainWindow = startWindows(state);
         window = mainWindow.get();
+        if (mainWindow) {
+            trace.Watch(*mainWindow);
+        }
         if (mainWindow && !closeRequested) {
             exitCode = app.exec();
         } else if (mainWindow) {

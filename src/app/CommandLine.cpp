@@ -5,11 +5,14 @@
 
 namespace vellumar {
 std::string AbsolutePath(std::string_view argument, const std::string& workingDir) {
-    if (argument.starts_with('/') || workingDir.empty()) {
+    if (!argument.starts_with('/') && workingDir.empty()) {
         return std::string(argument);
     }
-    // Only a path made here is tidied ("./", "../"); an absolute one is taken as given.
-    std::filesystem::path joined = std::filesystem::path(workingDir) / std::string(argument);
+    // Tidied ("//", "./", "../") the way the file list writes its paths, so that the path
+    // matches the list's entry for the same file.
+    std::filesystem::path joined = argument.starts_with('/')
+                                       ? std::filesystem::path(std::string(argument))
+                                       : std::filesystem::path(workingDir) / std::string(argument);
     return joined.lexically_normal().string();
 }
 

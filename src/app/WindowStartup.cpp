@@ -1,18 +1,10 @@
 #include "app/WindowStartup.h"
 
-#include <QFile>
-
-#include "reader/FirstWindow.h"
+#include "explorer/UnMain.h"
+#include "platform/Dialogs.h"
+#include "reading/UnBook.h"
 
 namespace vellumar {
-
-std::string FirstBookPath(const ApplicationState& state) {
-    if (!state.general.mainexit && !state.general.lastfile.empty()) {
-        return state.general.lastfile;
-    }
-    return {};
-}
-
 namespace {
 
 bool NamedBookIsMissing(const ApplicationState& state) {
@@ -24,23 +16,34 @@ bool NamedBookIsMissing(const ApplicationState& state) {
 
 }  // namespace
 
-std::unique_ptr<QWidget> StartWindows(ApplicationState& state) {
+ReadingWindowParts MakeBookWindow(IExplorer& explorer, ApplicationState& state) {
+    auto window = std::make_unique<TFmBook>(state, explorer);
+    IReadingWindow* links = window.get();
+    return {std::move(window), links};
+}
+
+std::unique_ptr<QWidget> StartWindows(ApplicationState& state,
+                                      const ReadingWindowMaker& makeReading) {
     // What the options dialog does when it is created: a file without schemes gets the
     // current one as its first.
-    state.settings->SaveFirstScheme(state.appearance);
-    std::string path = FirstBookPath(state);
-    if (path.empty() && NamedBookIsMissing(state)) {
-        // Opened anyway so that the reader is told, as a missing last book is.
-        path = state.commandLinePath;
+    if (state.settings) {
+        state.settings->SaveFirstScheme(state.appearance);
     }
-    std::unique_ptr<QWidget> window(OpenFirstWindow(QFile::decodeName(path.c_str())));
-    if (!window && !path.empty()) {
-        // The last book cannot be read any more (the reason has been shown): start as if the
-        // last run had ended browsing, so that the next start does not fail the same way.
-        state.general.mainexit = true;
-        window.reset(OpenFirstWindow(QString()));
+    auto explorer = std::make_unique<TFmMain>(state);
+    if (makeReading) {
+        ReadingWindowParts reading = makeReading(*explorer, state);
+        explorer->SetReadingWindow(reading.links);
+        explorer->AdoptReadingWindow(std::move(reading.window));
     }
-    return window;
+    if (NamedBookIsMissing(state)) {
+        Dialogs().Message("Information", "File " + state.commandLinePath + " not found!",
+                          MsgIcon::Warning, MsgButtons::Ok);
+    }
+    explorer->CompleteStartup();
+    if (!state.readingActive) {
+        explorer->show();
+    }
+    return explorer;
 }
 
 }  // namespace vellumar

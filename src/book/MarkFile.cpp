@@ -4,7 +4,7 @@
 
 namespace vellumar {
 
-MarkFile::MarkFile(std::string path) : ini_(std::move(path)) {}
+MarkFile::MarkFile(std::string path) : ini_(std::move(path), IniFile::SectionMatch::Exact) {}
 
 std::vector<std::string> MarkFile::EntriesOf(std::string_view bookPath) const {
     std::vector<std::string> entries;

@@ -9,14 +9,9 @@
 namespace vellumar {
 namespace {
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-/// Paths are the file system's bytes (UTF-8), where no byte of a multi-byte character is an
-/// ASCII letter, so folding ASCII letters alone is safe.
+/// File names on Linux differ in case: "Book.txt" and "book.txt" are two books.
 bool SamePath(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return a == b;
 }
 
 std::optional<std::int64_t> ParseOffset(std::string_view text) {

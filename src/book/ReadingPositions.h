@@ -14,8 +14,8 @@ namespace vellumar {
 /// One line per book, "path=offset", the offset being the book offset of the first byte of the
 /// screen last seen. A book left at its start has no line; a new book goes to the top and the
 /// list keeps at most 30 lines; a book already listed keeps its place when its offset changes.
-/// Paths match without regard to the case of ASCII letters. A line whose value is not an offset
-/// counts as 1 and is kept as it stands; lines without a path are dropped on reading.
+/// Paths match exactly, as file names on Linux differ in case. A line whose value is not an
+/// offset counts as 1 and is kept as it stands; lines without a path are dropped on reading.
 class ReadingPositions {
 public:
     static constexpr std::size_t kMaxBooks = 30;

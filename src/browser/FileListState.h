@@ -96,6 +96,7 @@ public:
     void LoadFile(const QString& path, std::int64_t limit, bool force);
     const std::string& LoadedText() const { return loader_->LoadedText(); }
     std::int64_t LoadedLength() const { return loader_->LoadedLength(); }
+    std::string TakeLoadedText() { return loader_->TakeLoadedText(); }
     /// How a file's type code is found; by default from the built-in file types.
     void SetTypeCodeLookup(TypeCodeLookup lookup);
 

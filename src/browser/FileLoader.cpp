@@ -13,6 +13,9 @@
 namespace vellumar {
 namespace {
 
+constexpr std::int64_t kCannotOpen = -2;
+constexpr std::int64_t kUnknownType = -3;
+
 std::string NamePart(const std::string& path) {
     std::size_t cut = path.find_last_of("/|");
     return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -39,6 +42,8 @@ void FileLoader::LoadFile(const std::string& path, std::int64_t limit, bool forc
     std::optional<std::string> copy = archives_.ExtractMember(path, force);
     if (copy) {
         LoadDiskFile(*copy, limit);
+    } else {
+        loadedLength_ = kCannotOpen;
     }
 }
 
@@ -49,7 +54,8 @@ void FileLoader::LoadDiskFile(const std::string& path, std::int64_t limit) {
         return;
     }
     if (code.empty()) {
-        return;  // a type the program does not read
+        loadedLength_ = kUnknownType;
+        return;
     }
     Converters& converters = converters_ != nullptr ? *converters_ : Converters::Instance();
     loadedLength_ = converters.ConvertFile(path, code, limit, loadedText_);
@@ -67,6 +73,7 @@ void FileLoader::ReadPlainFile(const std::string& path, std::int64_t limit) {
             ::close(fd);
         }
         archives_.ForgetPassword();
+        loadedLength_ = kCannotOpen;
         return;
     }
     std::int64_t size = info.st_size;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace vellumar {
 
@@ -27,9 +28,12 @@ public:
 
     /// The bytes of the last load; LoadedLength() of them are valid when it is positive.
     const std::string& LoadedText() const { return loadedText_; }
-    /// Bytes loaded; 0 when nothing was loaded, -1 when the converter plug-in for the file's
-    /// type is missing, -2 when the converter could not open the file.
+    /// Bytes loaded; 0 for an empty file. A failure is negative: -1 when the converter plug-in
+    /// for the file's type is missing, -2 when the file (or the archive member) could not be
+    /// opened, -3 when the program reads no file of its type.
     std::int64_t LoadedLength() const { return loadedLength_; }
+    /// Hands the loaded bytes over, so that a large book is not held twice.
+    std::string TakeLoadedText() { return std::exchange(loadedText_, std::string()); }
 
 private:
     void LoadDiskFile(const std::string& path, std::int64_t limit);

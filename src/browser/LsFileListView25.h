@@ -70,6 +70,7 @@ public:
     }
     const std::string& LoadedText() const { return state_.LoadedText(); }
     std::int64_t LoadedLength() const { return state_.LoadedLength(); }
+    std::string TakeLoadedText() { return state_.TakeLoadedText(); }
 
     FileListState& State() { return state_; }
     const FileListState& State() const { return state_; }

@@ -75,7 +75,10 @@ bool ParseLoadArgs(const std::vector<std::string>& args, LoadArgs& parsed) {
 }
 
 const char* MeaningOf(std::int64_t length) {
-    return length == -1 ? "no converter plug-in for this type" : "the file cannot be opened";
+    if (length == -1) {
+        return "no converter plug-in for this type";
+    }
+    return length == -3 ? "the program reads no file of this type" : "the file cannot be opened";
 }
 
 constexpr const char* kLoadUsage = "load PATH [--limit N] [--type CODE] [--password TEXT]";

@@ -1,7 +1,9 @@
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,17 +12,20 @@
 #include "book/BookOwner.h"
 #include "book/BookText.h"
 #include "book/CanvasTextMetrics.h"
+#include "browser/FileListState.h"
 #include "cli/BookOptions.h"
 #include "cli/ToolCommand.h"
-#include "platform/AtomicFile.h"
 #include "platform/ManualDispatcher.h"
 #include "platform/qt/QtCanvas.h"
+#include "textconv/PreparedBook.h"
+#include "textconv/TextPreparation.h"
 
 namespace vellumar::cli {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: pages FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX]";
+    "usage: pages FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX] "
+    "[--reflow 0|1]";
 
 struct PagesOptions {
     std::string path;
@@ -29,6 +34,7 @@ struct PagesOptions {
     std::optional<int> charWidth;
     std::optional<int> wideWidth;
     std::optional<FontSpec> font;
+    bool reflow = false;
 };
 
 std::optional<int> PositiveNumber(const std::string& text) {
@@ -38,6 +44,13 @@ std::optional<int> PositiveNumber(const std::string& text) {
 
 std::string ApplyOption(const std::string& option, const std::string& value,
                         PagesOptions& options) {
+    if (option == "--reflow") {
+        if (value != "0" && value != "1") {
+            return "pages: --reflow wants 0 or 1, not \"" + value + "\"";
+        }
+        options.reflow = value == "1";
+        return "";
+    }
     if (option == "--font") {
         options.font = ParseFont(value);
         return options.font ? "" : "pages: --font wants FAMILY,PX, not \"" + value + "\"";
@@ -94,15 +107,48 @@ public:
     void Redraw() override {}
 };
 
+/// The lines the book receives, taken silently: the division starts once they are all in.
+class CollectedLines final : public PreparedBook {
+public:
+    explicit CollectedLines(BookLines& lines) : lines_(lines) {}
+    bool Threaded() const override { return true; }
+    std::int64_t StartOffset() const override { return 1; }
+    void SetLoading(bool) override {}
+    void ClearLines() override { lines_.ClearSilently(); }
+    void AppendLines(std::vector<std::string> more) override {
+        lines_.AppendSilently(std::move(more));
+    }
+    void ReplaceLines(std::vector<std::string> all) override {
+        lines_.AssignSilently(std::move(all));
+    }
+    void TextChanged() override {}
+
+private:
+    BookLines& lines_;
+};
+
+/// The book's lines as the reader gets them: read by the file list's loader and prepared by the
+/// text preparation, in chunks so that a large book is never held as one list of lines.
+/// Returns an error message, empty on success.
+std::string LoadLines(const PagesOptions& options, BookLines& lines) {
+    FileListState list;
+    list.LoadFile(QString::fromStdString(options.path), 0, false);
+    if (list.LoadedLength() < 0) {
+        return "pages: cannot read " + options.path;
+    }
+    std::string text = list.TakeLoadedText();
+    text.resize(static_cast<std::size_t>(list.LoadedLength()));
+    TextPreparation preparation;
+    preparation.SetReflow(options.reflow);
+    CollectedLines target(lines);
+    preparation.Prepare(
+        true, text, true, 1, [&target](const TextPreparation::BookCall& call) { call(target); },
+        preparation.BeginRun());
+    return {};
+}
+
 CharWidthTable WidthsOf(const PagesOptions& options) {
     if (options.font) {
-        int argc = 1;
-        char name[] = "vellumar-tool";
-        char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");  // measuring needs fonts, not a screen
-        }
-        QGuiApplication app(argc, argv);
         QtCanvas canvas(1, 1);
         return MeasureCharWidths(canvas, *options.font);
     }
@@ -121,14 +167,24 @@ int RunPages(const std::vector<std::string>& args) {
     if (!std::filesystem::is_regular_file(options.path, ignored)) {
         return Fail("pages: no such file: " + options.path);
     }
-    std::optional<std::string> bytes = ReadWholeFile(options.path);
-    if (!bytes) {
-        return Fail("pages: cannot read " + options.path);
+    int argc = 1;
+    char name[] = "vellumar-tool";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (options.font) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");  // measuring needs fonts, not a screen
+        }
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
     }
     CharWidthTable widths = WidthsOf(options);
 
     BookLines lines;
-    lines.AssignSilently(SplitTextLines(*bytes));
+    if (std::string error = LoadLines(options, lines); !error.empty()) {
+        return Fail(error);
+    }
     DividingOwner owner;
     ManualDispatcher dispatcher;
     TBookText book(owner, dispatcher);
@@ -146,9 +202,10 @@ int RunPages(const std::vector<std::string>& args) {
 
 const CommandRegistration kRegistration(
     {"pages",
-     "FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX]   divide a "
-     "book into screens of N lines of PX pixels; print the screen count, then each screen's "
-     "index and start offset",
+     "FILE --width PX --lines N [--char-width A --wide-width B | --font FAMILY,PX] [--reflow 0|1]"
+     "   divide a book, loaded and prepared as the reader loads it (--reflow 1 as with "
+     "\"autosort\" on), into screens of N lines of PX pixels; print the screen count, then each "
+     "screen's index and start offset",
      RunPages});
 
 }  // namespace

@@ -97,8 +97,13 @@ bool ParseDigits(std::string_view digits, int base, std::uint64_t limit, std::ui
 
 }  // namespace
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {
+IniFile::IniFile(std::string path, SectionMatch sectionMatch)
+    : path_(std::move(path)), sectionMatch_(sectionMatch) {
     Load();
+}
+
+bool IniFile::SameSection(std::string_view a, std::string_view b) const {
+    return sectionMatch_ == SectionMatch::Exact ? a == b : SameName(a, b);
 }
 
 std::int32_t IniFile::ParseInteger(std::string_view text, std::int32_t fallback) {
@@ -205,7 +210,7 @@ bool IniFile::Flush() {
 
 std::size_t IniFile::FindSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (IsHeader(lines_[i]) && SameName(HeaderName(lines_[i]), section)) {
+        if (IsHeader(lines_[i]) && SameSection(HeaderName(lines_[i]), section)) {
             return i;
         }
     }
@@ -276,7 +281,7 @@ std::vector<std::string> IniFile::SectionNames() const {
         std::string_view name = HeaderName(line);
         bool seen = false;
         for (const std::string& known : names) {
-            seen = seen || SameName(known, name);
+            seen = seen || SameSection(known, name);
         }
         if (!seen) {
             names.emplace_back(name);

@@ -28,8 +28,16 @@ public:
     /// The most bytes of a value a read gives back.
     static constexpr std::size_t kMaxValueLength = 2047;
 
+    /// How section names are matched.
+    enum class SectionMatch {
+        /// Without regard to the case of single-byte letters, as the profile files do.
+        IgnoreCase,
+        /// Byte for byte: for sections named after file paths, which differ in case on Linux.
+        Exact,
+    };
+
     /// Opens `path`; a missing or unreadable file is an empty one, created by the first write.
-    explicit IniFile(std::string path);
+    explicit IniFile(std::string path, SectionMatch sectionMatch = SectionMatch::IgnoreCase);
 
     const std::string& Path() const { return path_; }
 
@@ -92,6 +100,7 @@ private:
     bool Flush();
     std::string Serialise() const;
 
+    bool SameSection(std::string_view a, std::string_view b) const;
     /// Index of the header line of the first section of that name, or npos.
     std::size_t FindSection(std::string_view section) const;
     /// One past the last line of the section whose header is at `header`.
@@ -100,6 +109,7 @@ private:
     std::size_t FindKey(std::size_t header, std::string_view key) const;
 
     std::string path_;
+    SectionMatch sectionMatch_ = SectionMatch::IgnoreCase;
     mutable std::vector<std::string> lines_;
     mutable std::filesystem::file_time_type loadedTime_{};
     mutable std::uintmax_t loadedSize_ = 0;

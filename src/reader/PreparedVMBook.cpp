@@ -1,10 +1,35 @@
 #include "reader/PreparedVMBook.h"
 
+#include <QObject>
+#include <map>
+#include <memory>
 #include <utility>
 
 #include "reader/VMBook.h"
 
 namespace vellumar {
+namespace {
+
+// Keyed by view; an entry is dropped by the view's destroyed signal, which comes before any
+// queued hand-over can run, so the adapter's liveness token expires in time.
+std::map<const TVMBook*, std::unique_ptr<PreparedVMBook>>& Adapters() {
+    static std::map<const TVMBook*, std::unique_ptr<PreparedVMBook>> adapters;
+    return adapters;
+}
+
+}  // namespace
+
+PreparedVMBook& PreparedVMBook::For(TVMBook& book) {
+    auto& adapters = Adapters();
+    auto found = adapters.find(&book);
+    if (found != adapters.end()) {
+        return *found->second;
+    }
+    auto inserted = adapters.emplace(&book, std::make_unique<PreparedVMBook>(book)).first;
+    const TVMBook* key = &book;
+    QObject::connect(&book, &QObject::destroyed, [key] { Adapters().erase(key); });
+    return *inserted->second;
+}
 
 bool PreparedVMBook::Threaded() const {
     return book_.Book().Threaded();

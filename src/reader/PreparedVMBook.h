@@ -15,6 +15,10 @@ class TVMBook;
 /// so a background preparation's hand-overs stop reaching it once it is gone.
 class PreparedVMBook final : public PreparedBook {
 public:
+    /// The adapter of `book` for callers that do not own the view (the explorer loads into
+    /// both views): made on first use, dropped when the view is destroyed.
+    static PreparedVMBook& For(TVMBook& book);
+
     explicit PreparedVMBook(TVMBook& book) : book_(book) {}
 
     bool Threaded() const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -49,6 +51,9 @@ public:
     /// The full path of the current file (the list's selected file).
     virtual std::string CurrentFile() const = 0;
     virtual SessionFlags& Flags() = 0;
+    /// The milliseconds since the last `LoadBook` began, once: the reading book's division end
+    /// shows them; nullopt when no load is pending.
+    virtual std::optional<std::int64_t> FinishLoadTimer() { return std::nullopt; }
 };
 
 /// What the explorer window asks of the reading window.

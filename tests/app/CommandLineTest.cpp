@@ -37,6 +37,8 @@ TEST(CommandLineTest, APathOverridesTheLastPlace) {
         {"./books/../books/novel.txt", root + "/books", root + "/books/novel.txt", false},
         {"books/", root + "/books/", "", true},
         {"/a.txt", "/", "", false},
+        // Tidied as the file list writes its paths, so that the file is found in the list.
+        {root + "//books/./novel.txt", root + "/books", root + "/books/novel.txt", false},
     };
     for (const Case& c : cases) {
         GeneralSettings general;

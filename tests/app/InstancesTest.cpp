@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -243,6 +244,24 @@ TEST_F(EndToEndTest, TheProgramItselfClosesOnRequest) {
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_NE(Settings(Home()).find("[general]\nlastdir="), std::string::npos);
+}
+
+// A session ending or a service manager stopping the program: both save like an Exit.
+TEST_F(EndToEndTest, TheProgramSavesAndEndsOnTermAndHangUp) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(Home() / "Vellumar.dat");
+        QProcess* program = Start(VELLUMAR_PROGRAM, {});
+        if (!WaitForListeners(1, {program})) {
+            GTEST_SKIP() << "the program opened no window: "
+                         << program->readAllStandardError().toStdString();
+        }
+        ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), signal), 0);
+        ASSERT_TRUE(program->waitForFinished(10000));
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), 0);
+        EXPECT_NE(Settings(Home()).find("[general]\nlastdir="), std::string::npos);
+    }
 }
 
 }  // namespace

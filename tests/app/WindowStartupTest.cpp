@@ -1,71 +1,224 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QWidget>
+#include <csignal>
+#include <filesystem>
+#include <string>
 
+#include "FakeReadingWindow.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "app/Lifecycle.h"
+#include "app/SignalPipe.h"
 #include "app/WindowStartup.h"
+#include "browser/LsFileListView25.h"
+#include "explorer/TrayIcon.h"
+#include "explorer/UnMain.h"
 
 namespace vellumar {
 namespace {
 
-TEST(WindowStartupTest, TheLastBookComesFirstOnlyWhenTheReadingWindowWasInFront) {
+using testing::FakeReadingWindow;
+
+std::string Lines(const std::string& word, int count = 150) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += word + " " + std::to_string(i) + "\r\n";
+    }
+    return text;
+}
+
+class WindowStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = dir.Path().string() + "/data/";
+        std::filesystem::create_directories(home);
+        books = dir.Path().string() + "/books/";
+        book = dir.Write("books/a.txt", Lines("alpha")).string();
+    }
+
+    void TearDown() override { Stop(); }
+
+    /// A normal run's start with `argument` on the command line.
+    void Start(const std::string& argument = "") {
+        LoadApplicationState(*state, home, argument, "/");
+        window = StartWindows(*state, [this](IExplorer& explorer, ApplicationState& app) {
+            auto fake = std::make_unique<FakeReadingWindow>(app);
+            reading = fake.get();
+            (void)explorer;
+            return ReadingWindowParts{std::move(fake), reading};
+        });
+        explorer = static_cast<TFmMain*>(window.get());
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+    /// The end of the run: the windows go, then the state is saved.
+    void Stop() {
+        if (!window) {
+            return;
+        }
+        explorer->close();
+        window.reset();
+        explorer = nullptr;
+        reading = nullptr;
+        EXPECT_TRUE(SaveApplicationState(*state));
+    }
+
+    void WriteSettings(const std::string& general) {
+        dir.Write("data/Vellumar.dat", "[general]\n" + general);
+    }
+
+    std::string Settings() const { return testing::ReadAll(home + "Vellumar.dat"); }
+
+    testing::TempDir dir;
+    testing::ScriptedDialogs dialogs;
+    std::string home;
+    std::string books;
+    std::string book;
+    std::unique_ptr<ApplicationState> state = std::make_unique<ApplicationState>();
+    std::unique_ptr<QWidget> window;
+    TFmMain* explorer = nullptr;
+    FakeReadingWindow* reading = nullptr;
+};
+
+TEST_F(WindowStartupTest, TheLastRunsWindowAndTheCommandLineDecideWhatComesFirst) {
     struct Case {
+        const char* what;
         bool mainexit;
-        const char* lastfile;
-        const char* expected;
+        bool lastfileSet;
+        std::string argument;
+        bool reading;
     };
     const Case cases[] = {
-        {false, "/books/a.txt", "/books/a.txt"},
-        {true, "/books/a.txt", ""},
-        // A command-line file that does not exist leaves nothing to open.
-        {false, "", ""},
-        {true, "", ""},
+        {"ended reading", false, true, "", true},
+        {"ended in the explorer", true, true, "", false},
+        {"ended reading with nothing open", false, false, "", false},
+        {"a file on the command line", true, false, "BOOK", true},
+        {"a folder on the command line", false, true, "FOLDER", false},
     };
     for (const Case& c : cases) {
-        ApplicationState state;
-        state.general.mainexit = c.mainexit;
-        state.general.lastfile = c.lastfile;
-        state.commandLinePath = "/books";
-        EXPECT_EQ(FirstBookPath(state), c.expected) << c.mainexit << " " << c.lastfile;
+        SCOPED_TRACE(c.what);
+        state = std::make_unique<ApplicationState>();
+        WriteSettings("lastdir=" + books + "\nlastfile=" + (c.lastfileSet ? book : "") +
+                      "\nmainexit=" + (c.mainexit ? "1" : "0") + "\n");
+        std::string argument = c.argument == "BOOK" ? book : c.argument;
+        if (c.argument == "FOLDER") {
+            argument = books + "sub";
+            std::filesystem::create_directories(argument);
+        }
+        Start(argument);
+        EXPECT_EQ(state->readingActive, c.reading);
+        EXPECT_EQ(reading->isVisible(), c.reading);
+        EXPECT_EQ(explorer->isVisible(), !c.reading);
+        if (c.reading) {
+            EXPECT_EQ(reading->Book().Title(), book);
+        } else if (c.lastfileSet && c.argument.empty()) {
+            EXPECT_EQ(explorer->Preview().Title(), book) << "selected and previewed";
+            ASSERT_NE(explorer->SelectedEntry(), nullptr);
+            EXPECT_EQ(explorer->SelectedEntry()->Path().toStdString(), book);
+        }
+        if (c.argument == "FOLDER") {
+            EXPECT_EQ(explorer->FileList().Directory().toStdString(), books + "sub/");
+            EXPECT_NE(reading->Book().Title(), book) << "nothing opened";
+        }
+        EXPECT_TRUE(dialogs.messages.empty());
+        Stop();
     }
 }
 
-TEST(WindowStartupTest, ALastBookThatIsGoneIsReportedOnceAndNotTriedAgain) {
-    testing::TempDir dir;
-    testing::ScriptedDialogs dialogs;
-    std::string home = dir.Path().string() + "/";
-    std::string gone = home + "gone.txt";
-    dir.Write("Vellumar.dat", "[general]\nlastfile=" + gone + "\nmainexit=0\n");
-    ApplicationState state;
-    LoadApplicationState(state, home, "", "/");
-
-    std::unique_ptr<QWidget> window = StartWindows(state);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].text.find(gone), std::string::npos);
-    EXPECT_TRUE(window) << "the default book opens instead";
-    EXPECT_TRUE(state.general.mainexit);
-    window.reset();
-    EXPECT_TRUE(SaveApplicationState(state));
-    EXPECT_NE(testing::ReadAll(dir.Path() / "Vellumar.dat").find("mainexit=1\n"),
-              std::string::npos);
+TEST_F(WindowStartupTest, AReaderComesBackToTheSameScreenOfTheSameBook) {
+    WriteSettings("lastdir=" + books + "\nlastfile=" + book + "\nmainexit=0\n");
+    dir.Write("data/bookmarks.dat", book + "=301\r\n");
+    Start();
+    EXPECT_EQ(reading->Book().Book().StartOffset(), 301);
+    EXPECT_EQ(reading->recent, std::vector<std::string>{book});
+    explorer->CompleteStartup();
+    EXPECT_EQ(reading->recent.size(), 1u) << "the start-up completes once";
 }
 
-TEST(WindowStartupTest, ABookNamedOnTheCommandLineThatDoesNotExistIsReported) {
-    testing::TempDir dir;
-    testing::ScriptedDialogs dialogs;
-    std::string home = dir.Path().string() + "/";
-    std::string missing = home + "missing.txt";
-    ApplicationState state;
-    LoadApplicationState(state, home, missing, "/");
-
-    std::unique_ptr<QWidget> window = StartWindows(state);
+TEST_F(WindowStartupTest, AMissingFileOnTheCommandLineIsReportedAndItsFolderShown) {
+    const std::string missing = books + "missing.txt";
+    Start(missing);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "Information");
     EXPECT_EQ(dialogs.messages[0].text, "File " + missing + " not found!");
-    EXPECT_TRUE(window) << "the default book opens instead";
-    EXPECT_TRUE(state.general.mainexit);
+    EXPECT_TRUE(explorer->isVisible());
+    EXPECT_FALSE(state->readingActive);
+    EXPECT_EQ(explorer->FileList().Directory().toStdString(), books);
+}
+
+TEST_F(WindowStartupTest, ALastFileThatCannotBeReadLeavesTheExplorerShown) {
+    const std::string pipe = books + "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    WriteSettings("lastdir=" + books + "\nlastfile=" + pipe + "\nmainexit=0\n");
+    Start();
+    EXPECT_FALSE(state->readingActive);
+    EXPECT_TRUE(explorer->isVisible());
+    EXPECT_FALSE(reading->isVisible());
+}
+
+TEST_F(WindowStartupTest, AFirstRunThatExitsLeavesTheSchemeTheRecentFilesAndGeneralInOrder) {
+    Start();
+    Stop();
+    const std::string settings = Settings();
+    const std::size_t face = settings.find("[face0]\nfacename=Default\n");
+    const std::size_t mru = settings.find("[mru]");
+    const std::size_t general = settings.find("[general]\nlastdir=");
+    ASSERT_NE(face, std::string::npos) << settings;
+    ASSERT_NE(mru, std::string::npos) << settings;
+    ASSERT_NE(general, std::string::npos) << settings;
+    EXPECT_LT(face, mru);
+    EXPECT_LT(mru, general);
+}
+
+TEST_F(WindowStartupTest, MainexitTellsWhetherTheReaderWasReadingNotWhetherTheExplorerShowed) {
+    WriteSettings("lastdir=" + books + "\nlastfile=" + book + "\nmainexit=0\n");
+    Start();
+    ASSERT_TRUE(state->readingActive);
+    reading->Book().TurnPage(2, PageMove::Absolute);
+    const std::int64_t offset = reading->Book().Book().StartOffset();
+    Stop();
+    EXPECT_NE(Settings().find("mainexit=0\n"), std::string::npos);
+    EXPECT_EQ(ReadingPositions::Load(home + "bookmarks.dat").OffsetOf(book), offset);
+
+    // Browsing, then hidden in the tray: the explorer was not visible, yet nobody was reading.
+    state = std::make_unique<ApplicationState>();
+    WriteSettings("lastdir=" + books + "\nmainexit=1\n");
+    Start();
+    explorer->MinimizeApplication();
+    explorer->hide();
+    Stop();
+    EXPECT_NE(Settings().find("mainexit=1\n"), std::string::npos);
+}
+
+TEST_F(WindowStartupTest, CancellingTheQuestionAboutChangesKeepsTheProgramRunning) {
+    Start();
+    reading->allowClose = false;
+    EXPECT_FALSE(explorer->close());
+    EXPECT_EQ(reading->queries, 1);
+    EXPECT_FALSE(explorer->ClosedForGood());
+    EXPECT_EQ(reading->storedState, 0) << "nothing stored for a close that did not happen";
+    reading->allowClose = true;
+    explorer->ExecuteCommand(17);
+    EXPECT_TRUE(explorer->ClosedForGood());
+    EXPECT_EQ(reading->storedState, 1);
+}
+
+TEST(SignalPipeTest, TermAndHangUpArriveOnTheEventLoop) {
+    std::vector<int> received;
+    SignalPipe pipe([&received](int signal) { received.push_back(signal); });
+    ASSERT_TRUE(pipe.Active());
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_EQ(std::raise(SIGHUP), 0);
+    EXPECT_TRUE(received.empty()) << "nothing runs inside the handler";
+    for (int round = 0; round < 100 && received.size() < 2; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP}));
 }
 
 }  // namespace

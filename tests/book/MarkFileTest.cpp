@@ -26,7 +26,8 @@ TEST(MarkFileTest, StoresEachBooksEntriesInOrderWithRepeatedKeys) {
               "[/b/Song.txt]\n5=0?1?penmark\n");
 
     MarkFile reopened(file);
-    EXPECT_EQ(reopened.EntriesOf("/B/TANG.TXT"), tang) << "section names ignore case";
+    EXPECT_EQ(reopened.EntriesOf("/b/Tang.txt"), tang);
+    EXPECT_TRUE(reopened.EntriesOf("/B/TANG.TXT").empty()) << "another file on Linux";
     EXPECT_EQ(reopened.EntriesOf("/b/Song.txt"), Entries{"5=0?1?penmark"});
 }
 
@@ -35,11 +36,15 @@ TEST(MarkFileTest, StoringMovesTheBookLastAndNoEntriesLeaveNoSection) {
     MarkFile marks((dir.Path() / "vmrtags.dat").string());
     marks.Store("/b/a.txt", {"1=0?1?penmark"});
     marks.Store("/b/b.txt", {"2=0?1?penmark"});
-    marks.Store("/B/A.txt", {"3=0?1?penmark"});
-    EXPECT_EQ(marks.Books(), (Entries{"/b/b.txt", "/B/A.txt"}));
+    marks.Store("/b/a.txt", {"3=0?1?penmark"});
+    EXPECT_EQ(marks.Books(), (Entries{"/b/b.txt", "/b/a.txt"}));
     EXPECT_EQ(marks.EntriesOf("/b/a.txt"), Entries{"3=0?1?penmark"});
     marks.Store("/b/b.txt", {});
-    EXPECT_EQ(marks.Books(), Entries{"/B/A.txt"});
+    EXPECT_EQ(marks.Books(), Entries{"/b/a.txt"});
+    // Another spelling is another file on Linux, with its own section.
+    marks.Store("/B/A.txt", {"4=0?1?penmark"});
+    EXPECT_EQ(marks.Books(), (Entries{"/b/a.txt", "/B/A.txt"}));
+    EXPECT_EQ(marks.EntriesOf("/b/a.txt"), Entries{"3=0?1?penmark"});
 }
 
 TEST(MarkFileTest, EntriesThatAreNotNumbersAreReadAndStoredBackUnchanged) {

@@ -12,9 +12,11 @@ TEST(ReadingPositionsTest, RemembersOffsetsAndForgetsBooksLeftAtTheStart) {
     ReadingPositions list;
     EXPECT_TRUE(list.Remember("/books/Tang.txt", 5000));
     EXPECT_EQ(list.OffsetOf("/books/Tang.txt"), 5000);
-    EXPECT_EQ(list.OffsetOf("/BOOKS/tang.TXT"), 5000) << "paths match without regard to case";
+    EXPECT_EQ(list.OffsetOf("/BOOKS/tang.TXT"), 1) << "another file on Linux";
     EXPECT_EQ(list.OffsetOf("/books/other.txt"), 1);
     EXPECT_TRUE(list.Remember("/Books/TANG.txt", 1));
+    EXPECT_EQ(list.Entries().size(), 1u) << "leaving another file keeps this one's line";
+    EXPECT_TRUE(list.Remember("/books/Tang.txt", 1));
     EXPECT_TRUE(list.Entries().empty());
     EXPECT_EQ(list.OffsetOf("/books/Tang.txt"), 1);
     EXPECT_FALSE(list.Remember("", 10));
@@ -50,21 +52,22 @@ TEST(ReadingPositionsTest, SavesAndLoadsKeepingValuesThatAreNotNumbers) {
 
     dir.Write("bookmarks.dat",
               "/b/ok.txt=40\r\nno separator\n/b/word.txt=abc\n=5\n/b/neg.txt=-3\n"
-              "/B/OK.TXT=50\n/b/last.txt=9");
+              "/B/OK.TXT=50\n/b/ok.txt=60\n/b/last.txt=9");
     ReadingPositions loaded = ReadingPositions::Load(file);
-    ASSERT_EQ(loaded.Entries().size(), 4u);
-    EXPECT_EQ(loaded.OffsetOf("/b/ok.txt"), 40) << "the first of two spellings wins";
+    ASSERT_EQ(loaded.Entries().size(), 5u);
+    EXPECT_EQ(loaded.OffsetOf("/b/ok.txt"), 40) << "the first of two lines wins";
+    EXPECT_EQ(loaded.OffsetOf("/B/OK.TXT"), 50) << "another spelling is another file";
     EXPECT_EQ(loaded.OffsetOf("/b/word.txt"), 1);
     EXPECT_EQ(loaded.OffsetOf("/b/neg.txt"), 1);
     EXPECT_EQ(loaded.OffsetOf("/b/last.txt"), 9);
     // Lines whose values are not offsets are written back as they were, until the book moves.
     ASSERT_EQ(loaded.Save(file), "");
     EXPECT_EQ(testing::ReadAll(file),
-              "/b/ok.txt=40\n/b/word.txt=abc\n/b/neg.txt=-3\n/b/last.txt=9\n");
+              "/b/ok.txt=40\n/b/word.txt=abc\n/b/neg.txt=-3\n/B/OK.TXT=50\n/b/last.txt=9\n");
     loaded.Remember("/b/word.txt", 8);
     ASSERT_EQ(loaded.Save(file), "");
     EXPECT_EQ(testing::ReadAll(file),
-              "/b/ok.txt=40\n/b/word.txt=8\n/b/neg.txt=-3\n/b/last.txt=9\n");
+              "/b/ok.txt=40\n/b/word.txt=8\n/b/neg.txt=-3\n/B/OK.TXT=50\n/b/last.txt=9\n");
 }
 
 TEST(ReadingPositionsTest, AFailedSaveReportsIt) {

@@ -52,9 +52,18 @@ TEST_F(FileLoaderTest, NamedPipesAreRefusedWithoutWaitingForAWriter) {
     list.SetTypeCodeLookup(
         [](const std::string& name) { return name.ends_with(".htm") ? "HTM" : "TXT"; });
     EXPECT_EQ(Load(At("pipe.txt")), "");
-    EXPECT_EQ(list.LoadedLength(), 0);
+    EXPECT_EQ(list.LoadedLength(), -2);
     Load(At("pipe.htm"));
     EXPECT_EQ(list.LoadedLength(), -2);
+}
+
+// A failed load must not look like an empty book: the reader would lose the text on screen.
+TEST_F(FileLoaderTest, AnEmptyFileLoadsAsNothingAndAFailureAsANegativeCount) {
+    dir.Write("empty.txt", "");
+    Load(At("empty.txt"));
+    EXPECT_EQ(list.LoadedLength(), 0);
+    Load(At("missing.txt"));
+    EXPECT_LT(list.LoadedLength(), 0);
 }
 
 TEST_F(FileLoaderTest, TypeCodesDecideHowAFileIsRead) {
@@ -73,11 +82,11 @@ TEST_F(FileLoaderTest, TypeCodesDecideHowAFileIsRead) {
         std::int64_t length;
     };
     const Case cases[] = {
-        {"no row for the extension", At("a.xyz"), 0},
+        {"no row for the extension", At("a.xyz"), -3},
         {"plug-in missing", At("a.doc"), -1},
         {"converted, code upper-cased", At("page.htm"), 7},
         {"converter cannot open the file", At("gone.htm"), -2},
-        {"text file missing", At("gone.txt"), 0},
+        {"text file missing", At("gone.txt"), -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +112,7 @@ TEST_F(FileLoaderTest, MembersAreExtractedOnceAndReadLikeDiskFiles) {
     EXPECT_EQ(list.Archives().ExtractionCount(), 2);
     EXPECT_EQ(Load(At("a.zip") + "|page.html"), "Title\r\n");
     EXPECT_EQ(Load(At("a.zip") + "|sub/none.txt"), "");
-    EXPECT_EQ(list.LoadedLength(), 0);
+    EXPECT_EQ(list.LoadedLength(), -2);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -1,0 +1,367 @@
+#include "explorer/UnMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <QWindowStateChangeEvent>
+
+#include "app/ApplicationState.h"
+#include "browser/LsFileListView25.h"
+#include "explorer/FileStatus.h"
+#include "explorer/MainCommands.h"
+#include "explorer/MainKeys.h"
+#include "explorer/PathBox.h"
+#include "explorer/PathText.h"
+#include "explorer/TrayIcon.h"
+#include "reader/VMBook.h"
+#include "windows/CommandActions.h"
+#include "windows/StatusPanels.h"
+
+namespace vellumar {
+namespace {
+
+constexpr int kPreviewListWidth = 149;
+
+bool IsDrivesFolder(const QString& folder) {
+    return folder.toUpper() == QLatin1String("DRIVES");
+}
+
+}  // namespace
+
+TFmMain::TFmMain(ApplicationState& app, QWidget* parent)
+    : QMainWindow(parent), app_(app), table_(ExplorerCommandSpecs()) {
+    setObjectName(QStringLiteral("FmMain"));
+    setWindowTitle(QStringLiteral("Vellumar"));
+    setMinimumSize(530, 360);
+    QFont windowFont(QStringLiteral("Tahoma"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    openUrl_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    runDialog_ = [](QDialog& dialog) { dialog.exec(); };
+    chooseFolder_ = [this] {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Select Directory"),
+                                                 list_->Directory());
+    };
+
+    actions_ = new CommandActions(table_, this);
+    connect(actions_, &CommandActions::triggered, this, &TFmMain::ExecuteCommand);
+    BuildLayout();
+    BuildMenus();
+    BuildToolBars();
+    tray_ =
+        new TrayIcon([this] { RestoreFromTray(); }, [this] { ExecuteCommand(tag::kExit); }, this);
+    ConnectList();
+    ApplyStartSettings();
+    qApp->installEventFilter(this);
+}
+
+TFmMain::~TFmMain() {
+    qApp->removeEventFilter(this);
+    reading_ = nullptr;
+    ownedReading_.reset();
+    TrimMarkFile();
+}
+
+void TFmMain::BuildLayout() {
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setChildrenCollapsible(false);
+    panel2_ = new QWidget(splitter_);
+    auto* previewLayout = new QHBoxLayout(panel2_);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    vmBook1_ = new TVMBook(panel2_);
+    vmBook1_->setObjectName(QStringLiteral("VMBook1"));
+    ApplyVMBook1Design(*vmBook1_);
+    previewLayout->addWidget(vmBook1_);
+    panel1_ = new QWidget(splitter_);
+    panel1_->setMinimumWidth(kPreviewListWidth);
+    auto* listLayout = new QHBoxLayout(panel1_);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    list_ = new TLsFileListView25(panel1_);
+    list_->setObjectName(QStringLiteral("LsFileListView251"));
+    listLayout->addWidget(list_);
+    splitter_->addWidget(panel2_);
+    splitter_->addWidget(panel1_);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    setCentralWidget(splitter_);
+
+    status_ = new StatusPanels(this);
+    setStatusBar(status_);
+
+    cbPath_ = new PathBox([this](const QString& folder) { list_->SetDirectory(folder); },
+                          [this] { return list_->Directory(); }, this);
+    cbPath_->setObjectName(QStringLiteral("cbPath"));
+}
+
+void TFmMain::ConnectList() {
+    list_->SetZipEnabled(true);
+    list_->SetMask(QString::fromStdString(app_.fileTypes.ListMask()));
+    // The list reads the types the user added, so what it lists it can also load.
+    list_->State().SetTypeCodeLookup(
+        [this](const std::string& fileName) { return app_.fileTypes.FileKind(fileName); });
+    connect(list_, &TLsFileListView25::OnSelectItem, this, [this](int row, bool selected) {
+        if (selected && list_->currentIndex().row() == row) {
+            OnSelectItem();
+        }
+    });
+    connect(list_, &TLsFileListView25::OnPathChange, this, &TFmMain::OnPathChange);
+    connect(list_, &TLsFileListView25::OnEnterDown, this, [this] { OpenForReading(); });
+    connect(vmBook1_, &TVMBook::doubleClicked, this, [this] { OpenForReading(); });
+    connect(vmBook1_, &TVMBook::clicked, this, [this] {
+        int turn = TurnForClick(vmBook1_->Zone());
+        if (turn != 0) {
+            vmBook1_->TurnPage(turn, PageMove::Relative);
+        }
+    });
+    connect(vmBook1_, &TVMBook::wheelTurned, this,
+            [this](int direction) { vmBook1_->TurnPage(direction, PageMove::Relative); });
+}
+
+void TFmMain::ApplyStartSettings() {
+    const GeneralSettings& general = app_.general;
+    appTitle_ = windowTitle();
+    setGeometry(general.mainleft, general.maintop, general.mainwidth, general.mainheight);
+    if (general.mainmax) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    flags_.dialogShown = false;
+    vmBook1_->Lines().Clear();
+
+    table_.SetChecked(tag::kPreviewRight, general.previewright);
+    table_.SetChecked(tag::kPreviewLeft, !general.previewright);
+    table_.SetChecked(tag::kPreview, true);
+    PlacePreview(general.previewright);
+    if (!general.preview) {
+        TogglePreview();
+    }
+    table_.SetChecked(tag::kToolbar, general.toolbar);
+    table_.SetChecked(tag::kStatusbar, general.statusbar);
+    toolBar2_->setVisible(general.toolbar);
+    toolBar3_->setVisible(general.toolbar);
+    status_->setVisible(general.statusbar);
+    SetViewStyle(tag::kDetail);
+
+    const std::string start = general.lastdir.empty() ? app_.programDir : general.lastdir;
+    list_->SetDirectory(PathToText(start));
+    if (list_->Directory().isEmpty()) {
+        // A remembered folder that is gone: the data folder instead, as on a first start.
+        list_->SetDirectory(PathToText(app_.programDir));
+    }
+    cbPath_->ShowFolder(list_->Directory());
+    RefreshCommandStates();
+}
+
+void TFmMain::OnPathChange() {
+    cbPath_->ShowFolder(list_->Directory());
+    backUpEnabled_ = !IsDrivesFolder(list_->Directory());
+    RefreshCommandStates();
+}
+
+void TFmMain::OnSelectItem() {
+    const FileEntry* entry = SelectedEntry();
+    if (!app_.readingActive) {
+        ShowFileStatus(*status_);
+    }
+    const bool readable = entry != nullptr && IsReadable(*entry);
+    table_.SetEnabled(tag::kReadMode, readable);
+    actions_->Sync();
+    if (readable && !app_.readingActive) {
+        LoadBook(*vmBook1_, true, false);
+    }
+}
+
+const FileEntry* TFmMain::SelectedEntry() const {
+    const QModelIndex current = list_->currentIndex();
+    const auto& entries = list_->State().Entries();
+    if (!current.isValid() || current.row() >= static_cast<int>(entries.size()) ||
+        !list_->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
+        const QModelIndexList rows = list_->selectionModel()->selectedRows();
+        if (rows.isEmpty() || rows.front().row() >= static_cast<int>(entries.size())) {
+            return nullptr;
+        }
+        return &entries[static_cast<std::size_t>(rows.front().row())];
+    }
+    return &entries[static_cast<std::size_t>(current.row())];
+}
+
+void TFmMain::ShowFileStatus(StatusPanels& panels) {
+    const FileEntry* entry = SelectedEntry();
+    if (entry == nullptr) {
+        return;
+    }
+    const auto& entries = list_->State().Entries();
+    const int row = static_cast<int>(entry - entries.data());
+    const FileStatusTexts texts = FileStatusOf(entries, row);
+    panels.SetText(1, texts.place);
+    panels.SetIcon(list_->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>());
+    panels.SetText(2, texts.name);
+    panels.SetText(3, texts.sizeAndDate);
+    panels.SetText(4, texts.typeName);
+    if (&panels == status_) {
+        panels.SetText(5, QString());
+        panels.SetText(6, QString());
+    }
+}
+
+bool TFmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees every key and wheel turn before the control that has the focus.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::Wheel) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this || QApplication::activePopupWidget()) {
+        return false;
+    }
+    if (type == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0) {
+            vmBook1_->TurnPage(delta < 0 ? 1 : -1, PageMove::Relative);
+        }
+        return true;
+    }
+    return HandleKey(*static_cast<QKeyEvent*>(event));
+}
+
+bool TFmMain::HandleKey(QKeyEvent& event) {
+    const bool menuLoop = menuBar()->activeAction() != nullptr;
+    const KeyDecision decision =
+        MapExplorerKey(event.key(), event.modifiers(), menuLoop, flags_.dialogShown, isVisible());
+    switch (decision.action) {
+        case KeyAction::PassOn:
+            return false;
+        case KeyAction::Swallow:
+            return true;
+        case KeyAction::Command:
+            ExecuteCommand(decision.tag);
+            return true;
+        case KeyAction::Minimize:
+            MinimizeApplication();
+            return true;
+        case KeyAction::PreviewForward:
+            vmBook1_->TurnPage(1, PageMove::Relative);
+            return true;
+        case KeyAction::PreviewBack:
+            vmBook1_->TurnPage(-1, PageMove::Relative);
+            return true;
+    }
+    return false;
+}
+
+void TFmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    list_->setFocus();
+    OnSelectItem();
+}
+
+void TFmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !closed_) {
+        MinimizeApplication();
+    }
+}
+
+void TFmMain::MinimizeApplication() {
+    if (app_.general.trayicon && TrayIcon::Available()) {
+        tray_->Show();
+        hide();
+        if (reading_ != nullptr) {
+            reading_->HideWindow();
+        }
+        return;
+    }
+    QWidget* front = app_.readingActive && reading_ != nullptr ? reading_->Widget() : this;
+    if (front != nullptr && !front->isMinimized()) {
+        front->showMinimized();
+    }
+}
+
+void TFmMain::RestoreFromTray() {
+    QWidget* front = app_.readingActive && reading_ != nullptr ? reading_->Widget() : this;
+    if (front == nullptr) {
+        return;
+    }
+    if (front == this) {
+        showNormal();
+    } else {
+        reading_->ShowForReading();
+    }
+    front->raise();
+    front->activateWindow();
+}
+
+void TFmMain::ShowExplorer() {
+    app_.readingActive = false;
+    showNormal();
+    raise();
+    activateWindow();
+    OnSelectItem();
+}
+
+void TFmMain::CloseProgram() {
+    close();
+}
+
+void TFmMain::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (reading_ != nullptr && !reading_->QuerySaveModified()) {
+        event->ignore();
+        return;
+    }
+    StoreCloseSettings();
+    closed_ = true;
+    tray_->Hide();
+    if (reading_ != nullptr) {
+        reading_->HideWindow();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TFmMain::StoreCloseSettings() {
+    GeneralSettings& general = app_.general;
+    // Not "the explorer was visible": a reader who sent the program to the tray from the
+    // explorer starts in the explorer next time, one who left it reading starts reading.
+    general.mainexit = !app_.readingActive;
+    if (app_.readingActive) {
+        SaveBookState();
+    }
+    general.toolbar = table_.Checked(tag::kToolbar);
+    general.statusbar = table_.Checked(tag::kStatusbar);
+    general.previewright = table_.Checked(tag::kPreviewRight);
+    general.preview = table_.Checked(tag::kPreview);
+    general.lastdir = TextToPath(list_->Directory());
+    const FileEntry* entry = SelectedEntry();
+    general.lastfile = entry != nullptr ? TextToPath(entry->Path()) : std::string();
+    if (reading_ != nullptr) {
+        if (app_.settings) {
+            reading_->SaveRecentFiles(*app_.settings);
+        }
+        reading_->Book().SetLayoutEnabled(false);
+    }
+    general.mainmax = isMaximized();
+    const QRect bounds = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    if (bounds.isValid()) {
+        general.mainwidth = bounds.width();
+        general.mainheight = bounds.height();
+        general.mainleft = bounds.left();
+        general.maintop = bounds.top();
+    }
+    if (reading_ != nullptr) {
+        reading_->StoreWindowState(general);
+    }
+}
+
+}  // namespace vellumar

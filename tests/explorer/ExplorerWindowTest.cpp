@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QUrl>
+#include <vector>
+
+#include "ExplorerFixture.h"
+#include "explorer/FileStatus.h"
+#include "explorer/MainCommands.h"
+#include "explorer/MainKeys.h"
+#include "explorer/PathBox.h"
+#include "explorer/TrayIcon.h"
+#include "reader/VMBook.h"
+#include "windows/StatusPanels.h"
+
+namespace vellumar {
+namespace {
+
+using testing::ExplorerFixture;
+
+FileEntry Entry(const QString& name, const QString& kind, qint64 size = 0) {
+    FileEntry entry;
+    entry.caption = name;
+    entry.subItems[FileEntry::Size] = QString::number(size);
+    entry.subItems[FileEntry::Date] = QStringLiteral("01/02/2024 10:00");
+    entry.subItems[FileEntry::Type] = QStringLiteral("Text");
+    entry.subItems[FileEntry::FullPath] = QStringLiteral("/b/") + name;
+    entry.subItems[FileEntry::Kind] = kind;
+    return entry;
+}
+
+TEST(FileStatusTest, SizesCountInThousandsAndThePlaceCountsReadableFilesOnly) {
+    const std::vector<FileEntry> entries = {
+        Entry("..", kKindDir),
+        Entry("a.zip", kKindFile, 5),
+        Entry("one.txt", kKindFile, 1000),
+        Entry("two.txt", kKindFile, 1001),
+        Entry("b.rar", kKindFile, 5),
+        Entry("three.txt", kKindFile, 2999),
+        Entry("four.txt", kKindFile, 0),
+        Entry("five.txt", kKindFile, 7),
+    };
+    struct Case {
+        int row;
+        const char* place;
+        const char* size;
+    };
+    for (const Case& c :
+         {Case{2, "1/5", "1000B,01/02/2024 10:00"}, Case{3, "2/5", "1KB,01/02/2024 10:00"},
+          Case{5, "3/5", "2KB,01/02/2024 10:00"}, Case{1, "0/5", "5B,01/02/2024 10:00"}}) {
+        const FileStatusTexts texts = FileStatusOf(entries, c.row);
+        EXPECT_EQ(texts.place.toStdString(), c.place) << c.row;
+        EXPECT_EQ(texts.sizeAndDate.toStdString(), c.size) << c.row;
+    }
+    FileEntry drive = Entry("/", kKindDrive, 100);
+    EXPECT_TRUE(FileStatusOf({drive}, 0).sizeAndDate.isEmpty());
+    EXPECT_FALSE(IsReadable(entries[1]));
+    EXPECT_FALSE(IsReadable(entries[0]));
+    EXPECT_TRUE(IsReadable(entries[2]));
+}
+
+TEST(ExplorerKeysTest, TheKeyMapFollowsTheDialogFlagAndTheWindowsVisibility) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool dialogShown;
+        bool visible;
+        KeyAction action;
+        int tag;
+        bool dialogAfter;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Case cases[] = {
+        // The Esc that closed a dialog does nothing; the next one minimises.
+        {Qt::Key_Escape, none, true, true, KeyAction::Swallow, 0, false},
+        {Qt::Key_Escape, none, false, true, KeyAction::Minimize, 0, false},
+        {Qt::Key_F1, none, true, true, KeyAction::Command, tag::kContents, false},
+        {Qt::Key_T, Qt::ControlModifier, false, false, KeyAction::Command, tag::kOptions, false},
+        {Qt::Key_B, Qt::ControlModifier, false, true, KeyAction::Command, tag::kUseBookmark, false},
+        {Qt::Key_Space, none, false, true, KeyAction::PreviewForward, 0, false},
+        {Qt::Key_Space, Qt::ShiftModifier, false, true, KeyAction::PreviewBack, 0, false},
+        {Qt::Key_O, Qt::ControlModifier, false, true, KeyAction::Command, tag::kOpenDir, false},
+        {Qt::Key_A, Qt::ControlModifier, false, true, KeyAction::Command, tag::kSelectAll, false},
+        // Keys of the explorer's own view do nothing while the reading window is in use.
+        {Qt::Key_Space, none, false, false, KeyAction::PassOn, 0, false},
+        {Qt::Key_O, Qt::ControlModifier, false, false, KeyAction::PassOn, 0, false},
+        // Alt keys belong to the menus and keep the dialog flag.
+        {Qt::Key_F, Qt::AltModifier, true, true, KeyAction::PassOn, 0, true},
+        {Qt::Key_Return, none, false, true, KeyAction::PassOn, 0, false},
+    };
+    for (const Case& c : cases) {
+        bool dialogShown = c.dialogShown;
+        const KeyDecision decision =
+            MapExplorerKey(c.key, c.modifiers, false, dialogShown, c.visible);
+        EXPECT_EQ(decision.action, c.action) << c.key;
+        EXPECT_EQ(decision.tag, c.tag) << c.key;
+        EXPECT_EQ(dialogShown, c.dialogAfter) << c.key;
+    }
+    bool dialogShown = false;
+    EXPECT_EQ(MapExplorerKey(Qt::Key_Escape, Qt::NoModifier, true, dialogShown, true).action,
+              KeyAction::PassOn)
+        << "nothing while the menu bar has the keys";
+}
+
+class ExplorerWindowTest : public ExplorerFixture {
+protected:
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&explorer->FileList(), &press);
+    }
+};
+
+TEST_F(ExplorerWindowTest, TheMenuBarAndTheCaptionsAreTheTablesOwn) {
+    Start();
+    QStringList menus;
+    for (QAction* action : explorer->menuBar()->actions()) {
+        menus << action->text();
+    }
+    EXPECT_EQ(menus.join(QLatin1Char(' ')).toStdString(),
+              "&File &Edit &View &Speed F&avorite &Tools &Help");
+    CommandTable& table = explorer->Commands();
+    EXPECT_EQ(table.Caption(tag::kOpenDir), "&Open Dir...           CTRL+O");
+    EXPECT_EQ(table.Caption(tag::kPreviewRight), "&Rignt");
+    EXPECT_EQ(table.Caption(tag::kCleanFavorite), "&Clean Farvorite         CTRL+L");
+    EXPECT_EQ(table.Spec(tag::kCleanCards).hint, "Clean Book Cards");
+}
+
+TEST_F(ExplorerWindowTest, CommandsOfPartsNotBuiltStayDisabledUntilRegistered) {
+    Book("a.txt", "text");
+    Start();
+    explorer->RefreshCommandStates();
+    for (int tag : {tag::kNewFolder, tag::kDelete, tag::kRename, tag::kCut, tag::kCopy, tag::kPaste,
+                    tag::kOptions, tag::kAddFavorite, tag::kCleanFavorite, tag::kCleanCards,
+                    tag::kUseBookmark, tag::kSpeedOptions}) {
+        EXPECT_FALSE(explorer->Commands().Enabled(tag)) << tag;
+    }
+    int ran = 0;
+    explorer->ExecuteCommand(tag::kOptions);
+    EXPECT_EQ(ran, 0);
+    explorer->RegisterCommand(tag::kOptions, [&ran] { ++ran; });
+    EXPECT_TRUE(explorer->Commands().Enabled(tag::kOptions));
+    explorer->ExecuteCommand(tag::kOptions);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(explorer->Commands().Enabled(tag::kUpDirectory));
+    EXPECT_TRUE(explorer->Commands().Enabled(571));
+}
+
+TEST_F(ExplorerWindowTest, TheEscThatClosedADialogDoesNotMinimiseButTheNextOneDoes) {
+    Start();
+    bool aboutShown = false;
+    explorer->SetDialogRunner([&aboutShown](QDialog& dialog) {
+        aboutShown = dialog.windowTitle() == QLatin1String("About");
+        bool version = false;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            version = version || label->text() == QLatin1String("Version 4.1");
+        }
+        EXPECT_TRUE(version);
+    });
+    explorer->ExecuteCommand(tag::kAbout);
+    EXPECT_TRUE(aboutShown);
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(explorer->isMinimized());
+    EXPECT_FALSE(explorer->Tray().Shown());
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(explorer->isMinimized() || explorer->Tray().Shown());
+}
+
+TEST_F(ExplorerWindowTest, SelectAllSelectsTheFilesAndDoesNothingInTheDriveList) {
+    Book("a.txt", "a");
+    Book("b.txt", "b");
+    std::filesystem::create_directories(books + "sub");
+    Start();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(explorer->FileList().selectionModel()->selectedRows().size(), 2);
+
+    explorer->FileList().SetDirectory(QStringLiteral("Drives"));
+    explorer->FileList().clearSelection();
+    explorer->ExecuteCommand(tag::kSelectAll);
+    EXPECT_TRUE(explorer->FileList().selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(explorer->Commands().Enabled(tag::kUpDirectory));
+}
+
+TEST_F(ExplorerWindowTest, APreviewHiddenAtStartComesBackOnTheSideSet) {
+    dir.Write("data/Vellumar.dat", "[general]\npreview=0\npreviewright=1\n");
+    Start();
+    EXPECT_FALSE(explorer->Preview().isVisible());
+    EXPECT_FALSE(explorer->Commands().Checked(tag::kPreview));
+    explorer->ExecuteCommand(tag::kPreview);
+    EXPECT_TRUE(explorer->Preview().isVisible());
+    auto* splitter = explorer->findChild<QSplitter*>();
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_TRUE(splitter->widget(0)->isAncestorOf(&explorer->FileList()))
+        << "the preview on the right, the list on the left";
+    explorer->ExecuteCommand(tag::kPreviewLeft);
+    EXPECT_TRUE(splitter->widget(1)->isAncestorOf(&explorer->FileList()));
+    EXPECT_TRUE(explorer->Commands().Checked(tag::kPreviewLeft));
+    EXPECT_FALSE(explorer->Commands().Checked(tag::kPreviewRight));
+}
+
+TEST_F(ExplorerWindowTest, TheStatusBarFollowsTheSelection) {
+    Book("a.txt", std::string(1001, 'a'));
+    Book("b.txt", "b");
+    Start();
+    ASSERT_TRUE(explorer->OpenPath(books + "a.txt", false));
+    StatusPanels& status = explorer->Status();
+    EXPECT_EQ(status.Text(1).toStdString(), "1/2");
+    EXPECT_EQ(status.Text(2).toStdString(), "a.txt");
+    EXPECT_TRUE(status.Text(3).startsWith(QLatin1String("1KB,")));
+    EXPECT_EQ(explorer->windowTitle().toStdString(), books + "a.txt - Vellumar");
+    Key(Qt::Key_Down);
+    explorer->FileList().selectionModel()->setCurrentIndex(
+        explorer->FileList().model()->index(2, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(status.Text(1).toStdString(), "2/2");
+    EXPECT_EQ(explorer->Preview().Lines().Line(0), "b");
+    EXPECT_TRUE(explorer->Commands().Enabled(tag::kReadMode));
+}
+
+TEST_F(ExplorerWindowTest, ThePathBoxGoesToFoldersThatExistAndKeepsThemAsHistory) {
+    std::filesystem::create_directories(books + "sub");
+    Start();
+    PathBox& box = explorer->PathCombo();
+    box.setEditText(QString::fromStdString(books + "sub"));
+    box.Confirm();
+    EXPECT_EQ(explorer->FileList().Directory().toStdString(), books + "sub/");
+    EXPECT_EQ(box.currentText().toStdString(), books + "sub/");
+    EXPECT_EQ(box.count(), 1);
+
+    box.setEditText(QStringLiteral("/no/such/folder"));
+    box.Confirm();
+    EXPECT_EQ(explorer->FileList().Directory().toStdString(), books + "sub/");
+    EXPECT_EQ(box.currentText().toStdString(), books + "sub/");
+    EXPECT_EQ(box.count(), 1);
+
+    explorer->ExecuteCommand(tag::kUpDirectory);
+    EXPECT_EQ(box.currentText().toStdString(), books);
+}
+
+TEST_F(ExplorerWindowTest, HelpAndTheMakersPagesOpenWithTheDesktopsHandler) {
+    Start();
+    std::vector<QUrl> opened;
+    explorer->SetUrlOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    explorer->ExecuteCommand(tag::kContents);
+    explorer->ExecuteCommand(tag::kKeyboard);
+    explorer->ExecuteCommand(tag::kWebSite);
+    explorer->ExecuteCommand(tag::kPrivacy);
+    ASSERT_EQ(opened.size(), 4u);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith(QLatin1String("help/index.html")));
+    EXPECT_TRUE(QFileInfo::exists(opened[0].toLocalFile()));
+    EXPECT_TRUE(opened[1].toLocalFile().endsWith(QLatin1String("help/KeyCmd.html")));
+    EXPECT_EQ(opened[2].scheme(), QLatin1String("https"));
+    EXPECT_EQ(opened[3].scheme(), QLatin1String("https"));
+}
+
+TEST_F(ExplorerWindowTest, ViewStylesAreCheckedOneAtATimeAndArrangeSorts) {
+    Book("b.txt", "bb");
+    Book("a.txt", "aaaa");
+    Start();
+    explorer->ExecuteCommand(tag::kList);
+    EXPECT_TRUE(explorer->Commands().Checked(tag::kList));
+    EXPECT_FALSE(explorer->Commands().Checked(tag::kDetail));
+    EXPECT_TRUE(explorer->FileList().isColumnHidden(1));
+    explorer->ExecuteCommand(tag::kDetail);
+    EXPECT_FALSE(explorer->FileList().isColumnHidden(1));
+
+    explorer->ExecuteCommand(572);  // by size
+    const auto& entries = explorer->FileList().State().Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].caption.toStdString(), "b.txt");
+    EXPECT_EQ(entries[2].caption.toStdString(), "a.txt");
+}
+
+TEST_F(ExplorerWindowTest, ToolAndStatusBarsFollowTheirChecksIntoTheSettings) {
+    Start();
+    explorer->ExecuteCommand(tag::kToolbar);
+    explorer->ExecuteCommand(tag::kStatusbar);
+    EXPECT_FALSE(explorer->statusBar()->isVisible());
+    ASSERT_TRUE(explorer->close());
+    EXPECT_FALSE(state.general.toolbar);
+    EXPECT_FALSE(state.general.statusbar);
+    EXPECT_EQ(state.general.lastdir, books);
+    EXPECT_TRUE(state.general.mainexit);
+}
+
+}  // namespace
+}  // namespace vellumar
