@@ -83,7 +83,7 @@ bool IsArchiveFileName(const QString& path) {
 }
 
 TypeCodeLookup BuiltInTypeCodes() {
-    auto table = std::make_shared<FileTypeTable>();
+    auto table = std::make_shared<FileTypeTable>(FileTypeTable::Defaults());
     return [table](const std::string& fileName) { return table->FileKind(fileName); };
 }
 

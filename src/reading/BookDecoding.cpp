@@ -49,7 +49,7 @@ bool TFmBook::CanPrepareAgain() const {
 
 bool TFmBook::ShowsPlainForm() const {
     const DecodeSwitches switches = preparation_->Switches();
-    return !preparation_->HtmlFlag() && !preparation_->ConversionFlagA() &&
+    return !PhraseViewShown() && !preparation_->HtmlFlag() && !preparation_->ConversionFlagA() &&
            !preparation_->ConversionFlagB() && !switches.base64 && !switches.quotedPrintable &&
            !switches.hz;
 }

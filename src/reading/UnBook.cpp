@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -17,6 +18,8 @@
 #include "app/GeneralSettings.h"
 #include "app/SettingsStore.h"
 #include "platform/Dialogs.h"
+#include "platform/PhraseJob.h"
+#include "platform/qt/QtUiDispatcher.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
@@ -27,6 +30,8 @@
 #include "reading/WindowBounds.h"
 #include "textconv/TextPreparation.h"
 #include "windows/CommandActions.h"
+#include "windows/ContentsPanel.h"
+#include "windows/ReadingContents.h"
 #include "windows/StatusPanels.h"
 
 namespace vellumar {
@@ -82,14 +87,23 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     panel_->setObjectName(QStringLiteral("Panel1"));
     auto* panelLayout = new QVBoxLayout(panel_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    book_ = new TVMBook(panel_);
+    auto* split = new QSplitter(Qt::Horizontal, panel_);
+    contentsPanel_ = new ContentsPanel(split);
+    book_ = new TVMBook(split);
     book_->setObjectName(QStringLiteral("VMBook2"));
-    panelLayout->addWidget(book_);
+    split->addWidget(contentsPanel_);
+    split->addWidget(book_);
+    split->setStretchFactor(1, 1);
+    split->setCollapsible(1, false);
+    split->setSizes({200, 800});
+    contentsPanel_->hide();
+    panelLayout->addWidget(split);
     ApplyVMBook2Design(*book_);
 
     status_ = new StatusPanels(this);
     status_->setObjectName(QStringLiteral("StatusBar1"));
     status_->setAutoFillBackground(true);
+    BuildContents();
     layout_->addWidget(controlBar_);
     layout_->addWidget(panel_, 1);
     layout_->addWidget(status_);
@@ -135,6 +149,8 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
 
 TFmBook::~TFmBook() {
     qApp->removeEventFilter(this);
+    phraseJob_.reset();
+    delete contents_;  // before the book it watches goes with the child widgets
     book_->Book().StopDivision();
 }
 
@@ -237,14 +253,28 @@ void TFmBook::MenuItemClick(int tag) {
         case kCmdDecodeMime:
         case kCmdDecodeQp:
         case kCmdDecodeHz:
+            phraseTag_ = 0;
             ChooseDecoding(tag);
             break;
         case kCmdCharNormal:
         case kCmdBig5ToGb:
         case kCmdGbToBig5:
+            phraseTag_ = 0;
             ChooseCharCode(tag);
             break;
+        case kCmdContents:
+            ToggleContents();
+            break;
+        case kCmdPreChapter:
+            contents_->PreviousChapter();
+            break;
+        case kCmdNextChapter:
+            contents_->NextChapter();
+            break;
         default:
+            if (tag >= kCmdPhraseFirst && tag <= kCmdPhraseLast) {
+                ChoosePhrase(tag);
+            }
             break;
     }
     explorer_.RefreshCommandStates();
@@ -289,6 +319,7 @@ void TFmBook::RefreshOwnCommandStates() {
                     kCmdCharNormal, kCmdBig5ToGb, kCmdGbToBig5}) {
         commands_.SetEnabled(tag, canPrepare);
     }
+    RefreshChapterCommands();
     actions_->Sync();
     SyncRecentActions();
 }

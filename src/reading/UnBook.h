@@ -23,6 +23,10 @@ namespace vellumar {
 
 struct ApplicationState;
 class CommandActions;
+class ContentsPanel;
+class PhraseJob;
+class QtUiDispatcher;
+class ReadingContents;
 class FindDialog;
 class IBookDialogs;
 class TFmEditSel;
@@ -92,6 +96,11 @@ public:
     QMenu* SelectionPopup() { return popupSelection_; }
     /// The pop-up the book's context request opens now.
     QMenu* CurrentPopup();
+    ContentsPanel* Contents() { return contentsPanel_; }
+    ReadingContents* ContentsLink() { return contents_; }
+    /// A conversion by phrases is under way or shown.
+    bool PhraseRunning() const;
+    bool PhraseViewShown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,6 +139,12 @@ private:
     bool CanPrepareAgain() const;
     /// The shown text is the file's own form: no decoding, conversion or HTML reduction.
     bool ShowsPlainForm() const;
+
+    // The book's contents and the conversions by phrases (BookChapters.cpp).
+    void BuildContents();
+    void ToggleContents();
+    void ChoosePhrase(int tag);
+    void RefreshChapterCommands();
 
     // File commands (BookFileCommands.cpp).
     void OpenFile();
@@ -185,6 +200,14 @@ private:
     bool minimizing_ = false;
     /// The explorer's close is running.
     bool closing_ = false;
+    std::unique_ptr<QtUiDispatcher> ui_;
+    ContentsPanel* contentsPanel_ = nullptr;
+    ReadingContents* contents_ = nullptr;
+    std::unique_ptr<PhraseJob> phraseJob_;
+    /// The phrase conversion shown, and the kept text it was made from: a new book's text
+    /// ends the view.
+    int phraseTag_ = 0;
+    std::shared_ptr<const std::string> phraseRaw_;
 };
 
 }  // namespace vellumar

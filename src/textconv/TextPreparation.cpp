@@ -239,6 +239,16 @@ void TextPreparation::RedecodeText(ConversionType type, PreparedBook& target) {
             lines = SplitLines(*raw);
             break;
     }
+    ReplaceDecoded(std::move(lines), target);
+}
+
+void TextPreparation::RedecodeConverted(std::string_view converted, PreparedBook& target) {
+    flagA_.store(false);
+    flagB_.store(false);
+    ReplaceDecoded(SplitLines(converted), target);
+}
+
+void TextPreparation::ReplaceDecoded(std::vector<std::string> lines, PreparedBook& target) {
     DecodeText(lines, Switches());
     if (Reflow()) {
         ReflowParagraphs(lines);

@@ -44,6 +44,11 @@ public:
     /// UI thread only.
     void RedecodeText(ConversionType type, PreparedBook& target);
 
+    /// Like RedecodeText without a GB/Big5 conversion, but over `converted`: the kept raw text
+    /// as a conversion made elsewhere turned it (by phrases, on a worker thread). The raw text
+    /// stays as it was, so choosing no conversion afterwards gives the book back unchanged.
+    /// UI thread only.
+    void RedecodeConverted(std::string_view converted, PreparedBook& target);
     /// Asks a running background preparation to stop and waits up to 10 s for it to end.
     void StopPreparation();
 
@@ -97,6 +102,8 @@ public:
 private:
     class Walk;
 
+    /// Decodes and reflows the lines of a whole text and gives them to `target`.
+    void ReplaceDecoded(std::vector<std::string> lines, PreparedBook& target);
     /// Converts, decodes and reflows one chunk for the book.
     std::vector<std::string> PrepareChunk(std::vector<std::string> chunk);
     void Publish(std::shared_ptr<const std::string> text, std::uint64_t run);

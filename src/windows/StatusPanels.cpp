@@ -28,6 +28,11 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
         addWidget(label, panel == 2 ? 1 : 0);
     }
     labels_[2]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    chapter_ = new QLabel(this);
+    chapter_->setFrameShape(QFrame::Panel);
+    chapter_->setFrameShadow(QFrame::Sunken);
+    chapter_->setVisible(false);
+    addPermanentWidget(chapter_);
     labels_[kClock]->setAlignment(Qt::AlignCenter);
     labels_[kClock]->setMinimumWidth(34);
     clock_ = new QTimer(this);
@@ -58,6 +63,15 @@ void StatusPanels::SetGauge(bool running) {
     gaugeRunning_ = running;
     gauge_->setVisible(running);
     labels_[kGauge]->setVisible(!running);
+}
+
+void StatusPanels::SetChapterTitle(const QString& title) {
+    chapter_->setText(title);
+    chapter_->setVisible(!title.isEmpty());
+}
+
+QString StatusPanels::ChapterTitle() const {
+    return chapter_->text();
 }
 
 void StatusPanels::UpdateClock() {

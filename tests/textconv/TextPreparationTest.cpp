@@ -216,6 +216,26 @@ TEST(TextPreparationTest, RedecodeRebuildsFromTheKeptRawText) {
     EXPECT_FALSE(prep->ConversionFlagB());
 }
 
+// A conversion made elsewhere (by phrases) is a view: decoded and reflowed like the kept text,
+// which itself stays, so no conversion gives the book back.
+TEST(TextPreparationTest, AConvertedTextIsShownWithoutReplacingTheKeptText) {
+    auto prep = Fresh();
+    TestBook book(false, 1);
+    prep->PrepareText(true, "QUJD\r\n", book);
+    prep->RedecodeText(ConversionType::GbToBig5, book);
+    ASSERT_TRUE(prep->ConversionFlagB());
+
+    prep->SetSwitches({.base64 = true});
+    prep->RedecodeConverted("REVG\r\nR0hJ", book);
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{"DEF", "GHI"}));
+    EXPECT_FALSE(prep->ConversionFlagB()) << "the GB/Big5 check marks go";
+    EXPECT_EQ(*prep->RawText(), "QUJD\r\n");
+
+    prep->SetSwitches({});
+    prep->RedecodeText(ConversionType::None, book);
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{"QUJD"}));
+}
+
 TEST(TextPreparationTest, AutomaticConversionDecidesPerChunkAndSetsItsFlag) {
     auto prep = Fresh();
     TestBook book(false, 1);
