@@ -135,7 +135,8 @@ TEST_F(WindowStartupTest, TheLastRunsWindowAndTheCommandLineDecideWhatComesFirst
 }
 
 TEST_F(WindowStartupTest, TheOptionsDialogComesThirdCompletesTheStartAndAnswersItsCommands) {
-    WriteSettings("lastdir=" + books + "\nlastfile=" + book + "\nmainexit=1\n");
+    // An empty mask, so that the new association is the only one written.
+    WriteSettings("lastdir=" + books + "\nlastfile=" + book + "\nmainexit=1\nfilemask=\n");
     Start();
     auto* options = explorer->findChild<OptionsWindows*>();
     ASSERT_NE(options, nullptr);
