@@ -1,9 +1,15 @@
 #include "platform/ManualDispatcher.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
 namespace vellumar {
+namespace {
+
+constexpr auto kRecheck = std::chrono::milliseconds(20);
+
+}  // namespace
 
 void ManualDispatcher::Post(std::function<void()> call) {
     {
@@ -37,8 +43,14 @@ bool ManualDispatcher::RunUntil(const std::function<bool()>& done, int timeoutMs
         if (done()) {
             return true;
         }
+        // Sleeps until something is posted. What `done` reads may also change without a post
+        // (a worker clears its running flag after its last post, and may be gone by then), so
+        // it is looked at again after a short while even when nothing comes.
+        const auto wake = std::min(deadline, std::chrono::steady_clock::now() + kRecheck);
         std::unique_lock lock(mutex_);
-        if (!posted_.wait_until(lock, deadline, [this] { return !queue_.empty(); })) {
+        posted_.wait_until(lock, wake, [this] { return !queue_.empty(); });
+        if (std::chrono::steady_clock::now() >= deadline && queue_.empty()) {
+            lock.unlock();
             return done();
         }
     }

@@ -18,8 +18,7 @@ public:
     /// Runs every queued call, including calls queued while running; returns how many ran.
     std::size_t RunPending();
     /// Drains the queue until `done` holds or `timeoutMs` passes; true when `done` held. Sleeps
-    /// between posts: `done` is checked after each drain, so what it reads must change before
-    /// a call is posted (as the worker threads do), not after.
+    /// until a call is posted, checking `done` after each drain and every 20 ms besides.
     bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
 private:
