@@ -24,14 +24,15 @@ MenuSpec AddMarkMenu() {
     return Sub("Add Mark", {Cmd(kCmdMarkYellow), Cmd(kCmdMarkRed), Cmd(kCmdMarkBlue)});
 }
 
-constexpr std::array kUnbuilt{kCmdSpeedOptions, kCmdOptions,       kCmdInstall,
-                              kCmdAddFavorite,  kCmdCleanFavorite, kCmdNewCard,
-                              kCmdCleanCards,   kCmdNewBookmark,   kCmdUseBookmark};
+constexpr std::array kUnbuilt{kCmdSpeedOptions,  kCmdOptions,    kCmdInstall,    kCmdAddFavorite,
+                              kCmdCleanFavorite, kCmdNewCard,    kCmdCleanCards, kCmdNewBookmark,
+                              kCmdUseBookmark,   kCmdExportNotes};
 
-constexpr std::array kForwarded{kCmdExit,          kCmdOptions,     kCmdInstall,    kCmdAddFavorite,
-                                kCmdCleanFavorite, kCmdNewCard,     kCmdCleanCards, kCmdHelp,
-                                kCmdShortcutKeys,  kCmdAbout,       kCmdPrivacy,    kCmdWebSite,
-                                kCmdLicense,       kCmdNewBookmark, kCmdUseBookmark};
+constexpr std::array kForwarded{
+    kCmdExit,          kCmdOptions,     kCmdInstall,     kCmdAddFavorite,
+    kCmdCleanFavorite, kCmdNewCard,     kCmdCleanCards,  kCmdHelp,
+    kCmdShortcutKeys,  kCmdAbout,       kCmdPrivacy,     kCmdWebSite,
+    kCmdLicense,       kCmdNewBookmark, kCmdUseBookmark, kCmdExportNotes};
 
 }  // namespace
 
@@ -88,6 +89,7 @@ std::vector<CommandSpec> BookCommandSpecs() {
         {kCmdGbToBig5, "Big5->GB Code", "", true},
         {kCmdNewBookmark, "New Book&mark...  CTRL+M", "", false},
         {kCmdUseBookmark, "Use &Bookmark       CTRL+B", "Use Bookmark", false},
+        {kCmdExportNotes, "E&xport Notes...", "", false},
         {kCmdContents, "C&ontents                 F9", "Contents", true},
         {kCmdPreChapter, "Pre C&hapter     CTRL+PgUp", "", false},
         {kCmdNextChapter, "Next Ch&apter    CTRL+PgDn", "", false},
@@ -126,9 +128,9 @@ std::vector<MenuSpec> BookMenuBar() {
                       Sep(), Cmd(kCmdGotoPage), Sep(), Cmd(kCmdPreChapter), Cmd(kCmdNextChapter)}),
         Sub("&Speed", {Cmd(kCmdSpeedRun), Cmd(kCmdSpeedOptions)}),
         Sub("F&avorite", {Cmd(kCmdAddFavorite), Cmd(kCmdCleanFavorite), Sep()}),
-        Sub("&Tools",
-            {Cmd(kCmdNewBookmark), Cmd(kCmdUseBookmark), Sep(), AddMarkMenu(), Cmd(kCmdDeleteMark),
-             Sep(), Cmd(kCmdNewCard), Cmd(kCmdCleanCards), Sep(), Cmd(kCmdOptions)}),
+        Sub("&Tools", {Cmd(kCmdNewBookmark), Cmd(kCmdUseBookmark), Sep(), AddMarkMenu(),
+                       Cmd(kCmdDeleteMark), Sep(), Cmd(kCmdNewCard), Cmd(kCmdCleanCards),
+                       Cmd(kCmdExportNotes), Sep(), Cmd(kCmdOptions)}),
         Sub("&Help", {Cmd(kCmdHelp), Cmd(kCmdShortcutKeys), Cmd(kCmdLicense), Sep(),
                       Cmd(kCmdWebSite), Cmd(kCmdPrivacy), Sep(), Cmd(kCmdAbout)}),
     };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -30,7 +29,6 @@ class QtUiDispatcher;
 class ReadingContents;
 class FindDialog;
 class IBookDialogs;
-class PreparedVMBook;
 class TFmEditSel;
 class TFmGoPage;
 class TextPreparation;
@@ -63,6 +61,8 @@ public:
     void BeginLoadGauge() override;
     void StoreWindowState(GeneralSettings& general) override;
     void RefreshOwnCommandStates() override;
+    bool PrepareTextAgain() override;
+    void ReloadRecentFiles(const SettingsStore& settings) override;
 
     /// Runs the command `tag`; tags of other windows go to the explorer.
     void MenuItemClick(int tag);
@@ -129,6 +129,7 @@ private:
     void OnDivPages();
     void ShowPopup();
     void PlaceBars();
+    void ShowFullScreenNow();
 
     // Text preparation again (BookDecoding.cpp).
     void ChooseDecoding(int tag);
@@ -179,7 +180,6 @@ private:
     QToolBar* toolBar_ = nullptr;
     QWidget* panel_ = nullptr;
     TVMBook* book_ = nullptr;
-    std::unique_ptr<PreparedVMBook> prepared_;
     StatusPanels* status_ = nullptr;
     QMenu* popupPlain_ = nullptr;
     QMenu* popupSelection_ = nullptr;
@@ -198,9 +198,8 @@ private:
     /// The release that ends a double click is not a click of its own.
     bool swallowClick_ = false;
     bool minimizing_ = false;
-    QElapsedTimer loadTimer_;
-    bool loadPending_ = false;
-
+    /// The explorer's close is running.
+    bool closing_ = false;
     std::unique_ptr<QtUiDispatcher> ui_;
     ContentsPanel* contentsPanel_ = nullptr;
     ReadingContents* contents_ = nullptr;
