@@ -13,6 +13,7 @@
 #include "book/BookText.h"
 #include "book/CanvasTextMetrics.h"
 #include "browser/FileListState.h"
+#include "cli/BookLoading.h"
 #include "cli/BookOptions.h"
 #include "cli/ToolCommand.h"
 #include "platform/ManualDispatcher.h"
@@ -107,46 +108,6 @@ public:
     void Redraw() override {}
 };
 
-/// The lines the book receives, taken silently: the division starts once they are all in.
-class CollectedLines final : public PreparedBook {
-public:
-    explicit CollectedLines(BookLines& lines) : lines_(lines) {}
-    bool Threaded() const override { return true; }
-    std::int64_t StartOffset() const override { return 1; }
-    void SetLoading(bool) override {}
-    void ClearLines() override { lines_.ClearSilently(); }
-    void AppendLines(std::vector<std::string> more) override {
-        lines_.AppendSilently(std::move(more));
-    }
-    void ReplaceLines(std::vector<std::string> all) override {
-        lines_.AssignSilently(std::move(all));
-    }
-    void TextChanged() override {}
-
-private:
-    BookLines& lines_;
-};
-
-/// The book's lines as the reader gets them: read by the file list's loader and prepared by the
-/// text preparation, in chunks so that a large book is never held as one list of lines.
-/// Returns an error message, empty on success.
-std::string LoadLines(const PagesOptions& options, BookLines& lines) {
-    FileListState list;
-    list.LoadFile(QString::fromStdString(options.path), 0, false);
-    if (list.LoadedLength() < 0) {
-        return "pages: cannot read " + options.path;
-    }
-    std::string text = list.TakeLoadedText();
-    text.resize(static_cast<std::size_t>(list.LoadedLength()));
-    TextPreparation preparation;
-    preparation.SetReflow(options.reflow);
-    CollectedLines target(lines);
-    preparation.Prepare(
-        true, text, true, 1, [&target](const TextPreparation::BookCall& call) { call(target); },
-        preparation.BeginRun());
-    return {};
-}
-
 CharWidthTable WidthsOf(const PagesOptions& options) {
     if (options.font) {
         QtCanvas canvas(1, 1);
@@ -182,7 +143,8 @@ int RunPages(const std::vector<std::string>& args) {
     CharWidthTable widths = WidthsOf(options);
 
     BookLines lines;
-    if (std::string error = LoadLines(options, lines); !error.empty()) {
+    if (std::string error = LoadBookLines("pages", options.path, options.reflow, lines);
+        !error.empty()) {
         return Fail(error);
     }
     DividingOwner owner;
