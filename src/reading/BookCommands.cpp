@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/PhraseConverter.h"
+
 namespace vellumar {
 namespace {
 
@@ -35,7 +37,7 @@ constexpr std::array kForwarded{
 }  // namespace
 
 std::vector<CommandSpec> BookCommandSpecs() {
-    return {
+    std::vector<CommandSpec> specs = {
         {kCmdExit, "&Exit", "", false},
         {kCmdOpenFile, "&Open File              CTRL+O", "Open File", false},
         {kCmdViewFile, "&View File               CTRL+W", "", false},
@@ -88,7 +90,16 @@ std::vector<CommandSpec> BookCommandSpecs() {
         {kCmdNewBookmark, "New Book&mark...  CTRL+M", "", false},
         {kCmdUseBookmark, "Use &Bookmark       CTRL+B", "Use Bookmark", false},
         {kCmdExportNotes, "E&xport Notes...", "", false},
+        {kCmdContents, "C&ontents                 F9", "Contents", true},
+        {kCmdPreChapter, "Pre C&hapter     CTRL+PgUp", "", false},
+        {kCmdNextChapter, "Next Ch&apter    CTRL+PgDn", "", false},
     };
+    for (int tag = kCmdPhraseFirst; tag <= kCmdPhraseLast; ++tag) {
+        specs.push_back(
+            {tag, PhraseConversions()[static_cast<std::size_t>(tag - kCmdPhraseFirst)].caption, "",
+             true});
+    }
+    return specs;
 }
 
 bool IsUnbuiltCommand(int tag) {
@@ -105,13 +116,16 @@ std::vector<MenuSpec> BookMenuBar() {
                       Cmd(kCmdViewFile), Cmd(kCmdFileAttr), Sep(), Cmd(kCmdPreFile),
                       Cmd(kCmdNextFile), Sep(), Sub(kReopenTitle, {}), Sep(), Cmd(kCmdExit)}),
         Sub("&Edit", {Cmd(kCmdCopy), Sep(), Cmd(kCmdFind)}),
-        Sub("&View", {Cmd(kCmdBrowse), Cmd(kCmdToolBar), Cmd(kCmdStatusBar), Sep(),
-                      Cmd(kCmdFullScreen), Cmd(kCmdTwoPages), Sep(), Cmd(kCmdHtmlFile),
-                      Sub("File Code", {Cmd(kCmdDecodeNormal), Cmd(kCmdDecodeMime),
-                                        Cmd(kCmdDecodeQp), Cmd(kCmdDecodeHz)}),
-                      Sep(), Cmd(kCmdRefresh)}),
+        Sub("&View",
+            {Cmd(kCmdBrowse), Cmd(kCmdToolBar), Cmd(kCmdStatusBar), Sep(), Cmd(kCmdFullScreen),
+             Cmd(kCmdTwoPages), Cmd(kCmdContents), Sep(), Cmd(kCmdHtmlFile),
+             Sub("File Code",
+                 {Cmd(kCmdDecodeNormal), Cmd(kCmdDecodeMime), Cmd(kCmdDecodeQp), Cmd(kCmdDecodeHz),
+                  Sep(), Cmd(kCmdPhraseFirst), Cmd(kCmdPhraseFirst + 1), Cmd(kCmdPhraseFirst + 2),
+                  Cmd(kCmdPhraseFirst + 3), Cmd(kCmdPhraseFirst + 4), Cmd(kCmdPhraseLast)}),
+             Sep(), Cmd(kCmdRefresh)}),
         Sub("&Page", {Cmd(kCmdFirstPage), Cmd(kCmdPrePage), Cmd(kCmdNextPage), Cmd(kCmdLastPage),
-                      Sep(), Cmd(kCmdGotoPage)}),
+                      Sep(), Cmd(kCmdGotoPage), Sep(), Cmd(kCmdPreChapter), Cmd(kCmdNextChapter)}),
         Sub("&Speed", {Cmd(kCmdSpeedRun), Cmd(kCmdSpeedOptions)}),
         Sub("F&avorite", {Cmd(kCmdAddFavorite), Cmd(kCmdCleanFavorite), Sep()}),
         Sub("&Tools", {Cmd(kCmdNewBookmark), Cmd(kCmdUseBookmark), Sep(), AddMarkMenu(),

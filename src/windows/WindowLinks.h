@@ -32,12 +32,6 @@ public:
     virtual ~IExplorer() = default;
     /// Runs a command tag the reading window does not handle itself.
     virtual void ExecuteCommand(int tag) = 0;
-    /// Whether a part built after the windows has taken over `tag`; such a forwarded command
-    /// is enabled in the reading window too.
-    virtual bool CommandRegistered(int tag) const {
-        (void)tag;
-        return false;
-    }
     /// Enables and checks the commands of both windows; run before a menu shows and after
     /// every command.
     virtual void RefreshCommandStates() = 0;
@@ -60,6 +54,9 @@ public:
     /// The milliseconds since the last `LoadBook` began, once: the reading book's division end
     /// shows them; nullopt when no load is pending.
     virtual std::optional<std::int64_t> FinishLoadTimer() { return std::nullopt; }
+    /// Whether the part that runs forwarded command `tag` (bookmarks, cards, favourites,
+    /// options, ...) is there to run it; until it is, the reading window shows it disabled.
+    virtual bool IsCommandAvailable(int /*tag*/) const { return false; }
 };
 
 /// What the explorer window asks of the reading window.
@@ -86,6 +83,11 @@ public:
     virtual void StoreWindowState(GeneralSettings& general) = 0;
     /// The reading window's part of the command states (marks, check marks, captions).
     virtual void RefreshOwnCommandStates() = 0;
+    /// Prepares the shown text again from the text last loaded, with the preparation switches
+    /// in force (the options changed them); false when a preparation is still running.
+    virtual bool PrepareTextAgain() { return false; }
+    /// Reads the recent-files list again from the settings (the options erased it).
+    virtual void ReloadRecentFiles(const SettingsStore& /*settings*/) {}
 };
 
 }  // namespace vellumar
