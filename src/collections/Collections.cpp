@@ -92,7 +92,9 @@ void Collections::SetRunner(DialogRunner runner) {
     }
 }
 
-TFmFavorite& Collections::Favorites() { return *favorites_; }
+TFmFavorite& Collections::Favorites() {
+    return *favorites_;
+}
 
 TFmMark& Collections::Bookmarks() {
     if (bookmarks_ == nullptr) {

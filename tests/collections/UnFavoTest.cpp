@@ -112,9 +112,8 @@ TEST_F(FavoritesTest, AddedFavoritesAreSortedIntoBothMenusAndKeptAcrossRuns) {
         // A new folder, renamed in place to "z", then the favourites b and A beside it.
         favorites.SetRunner(DriveWith([&](QDialog&) {
             favorites.Ui().newFolder->click();
-            QTreeWidgetItem* item = favorites.Ui().tree->currentItem();
-            ASSERT_EQ(item->text(0), "New Favorite");
-            item->setText(0, QStringLiteral("z"));
+            ASSERT_EQ(favorites.Ui().tree->currentItem()->text(0), "New Favorite");
+            testing::RenameInPlace(*favorites.Ui().tree, QStringLiteral("z"));
             favorites.Ui().tree->setCurrentItem(favorites.Ui().tree->topLevelItem(0));
         }));
         favorites.ShowManage();
