@@ -1,11 +1,13 @@
 #include "browser/LsFileListView25.h"
 
+#include <sys/statvfs.h>
 #include <QApplication>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "browser/ArchivePath.h"
 #include "browser/DriveList.h"
@@ -185,12 +187,17 @@ void TLsFileListView25::OneLevelUp() {
 }
 
 std::int64_t TLsFileListView25::DriveFreeSpace() const {
-    const std::string directory = Directory().toStdString();
+    const std::string directory = DirectoryPath();
     if (IsDriveList(directory)) {
         return 0;
     }
     const std::string folder = IsArchivePath(directory) ? ArchivePart(directory) : directory;
-    return FreeKilobytes(QString::fromStdString(folder));
+    struct statvfs volume {};
+    if (::statvfs(folder.c_str(), &volume) != 0) {
+        return 0;
+    }
+    const auto bytes = static_cast<std::int64_t>(volume.f_bfree) * volume.f_frsize;
+    return (bytes + 512) / 1024;
 }
 
 int TLsFileListView25::SelectedNumber() const {
@@ -202,12 +209,14 @@ std::int64_t TLsFileListView25::SelectedSize() const {
     std::int64_t total = 0;
     for (const QModelIndex& index : selectionModel()->selectedRows()) {
         const FileEntry& entry = state_.Entries()[static_cast<std::size_t>(index.row())];
-        if (!entry.IsFile() || IsArchivePath(entry.Path().toStdString())) {
+        const std::string path = PathBytes(entry.Path());
+        if (!entry.IsFile() || IsArchivePath(path)) {
             continue;
         }
-        const QFileInfo info(entry.Path());
-        if (info.isFile()) {
-            total += info.size();
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error) {
+            total += static_cast<std::int64_t>(size);
         }
     }
     return total;
@@ -368,7 +377,7 @@ void TLsFileListView25::ShowSorted() {
 }
 
 void TLsFileListView25::ApplyColumns() {
-    const bool driveColumns = IsDriveList(Directory().toStdString());
+    const bool driveColumns = IsDriveList(DirectoryPath());
     if (columnsShown_ && driveColumns == driveColumns_) {
         return;  // the same column set keeps the widths the user gave it
     }

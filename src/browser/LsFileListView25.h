@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser/FileListState.h"
+#include "platform/qt/PathText.h"
 
 namespace vellumar {
 
@@ -29,7 +30,11 @@ public:
                                std::string pluginFolder = {});
     ~TLsFileListView25() override;
 
+    /// The current folder. Paths here keep every byte of the names (PathText); turn them into
+    /// bytes with PathBytes, or use the byte forms DirectoryPath and SelectedPath.
     QString Directory() const { return state_.Directory(); }
+    /// The current folder as the file system's bytes (or "Drives", or an archive path).
+    std::string DirectoryPath() const { return PathBytes(Directory()); }
     /// Navigates to the drive list, a folder or an archive folder; fires OnPathChange always.
     void SetDirectory(const QString& directory);
     QString Mask() const { return state_.Mask(); }
@@ -58,6 +63,8 @@ public:
     /// The full path of the entry that changed last while something was selected; the host's
     /// current file. Not cleared when the selection empties.
     const QString& SelectedFile() const { return selectedFile_; }
+    /// SelectedFile as the file system's bytes, for opening it or storing it.
+    std::string SelectedPath() const { return PathBytes(selectedFile_); }
 
     /// Lists the current folder again, showing the busy cursor meanwhile.
     void UpdateFileList();

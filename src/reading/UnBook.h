@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -26,7 +25,6 @@ struct ApplicationState;
 class CommandActions;
 class FindDialog;
 class IBookDialogs;
-class PreparedVMBook;
 class TFmEditSel;
 class TFmGoPage;
 class TextPreparation;
@@ -59,6 +57,8 @@ public:
     void BeginLoadGauge() override;
     void StoreWindowState(GeneralSettings& general) override;
     void RefreshOwnCommandStates() override;
+    bool PrepareTextAgain() override;
+    void ReloadRecentFiles(const SettingsStore& settings) override;
 
     /// Runs the command `tag`; tags of other windows go to the explorer.
     void MenuItemClick(int tag);
@@ -120,6 +120,7 @@ private:
     void OnDivPages();
     void ShowPopup();
     void PlaceBars();
+    void ShowFullScreenNow();
 
     // Text preparation again (BookDecoding.cpp).
     void ChooseDecoding(int tag);
@@ -164,7 +165,6 @@ private:
     QToolBar* toolBar_ = nullptr;
     QWidget* panel_ = nullptr;
     TVMBook* book_ = nullptr;
-    std::unique_ptr<PreparedVMBook> prepared_;
     StatusPanels* status_ = nullptr;
     QMenu* popupPlain_ = nullptr;
     QMenu* popupSelection_ = nullptr;
@@ -183,8 +183,8 @@ private:
     /// The release that ends a double click is not a click of its own.
     bool swallowClick_ = false;
     bool minimizing_ = false;
-    QElapsedTimer loadTimer_;
-    bool loadPending_ = false;
+    /// The explorer's close is running.
+    bool closing_ = false;
 };
 
 }  // namespace vellumar

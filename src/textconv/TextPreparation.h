@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/WakeSignal.h"
 #include "textconv/PreparedBook.h"
 #include "textconv/TransferDecoders.h"
 
@@ -54,7 +55,10 @@ public:
 
     bool PrepRunning() const { return prepRunning_.load(); }
     bool PrepStop() const { return prepStop_.load(); }
-    void SetPrepRunning(bool running) { prepRunning_.store(running); }
+    void SetPrepRunning(bool running) {
+        prepRunning_.store(running);
+        runEnded_.Notify();
+    }
 
     DecodeSwitches Switches() const;
     void SetSwitches(DecodeSwitches switches);
@@ -99,6 +103,7 @@ private:
 
     std::atomic<std::uint64_t> run_{0};
     std::atomic<bool> prepRunning_{false};
+    WakeSignal runEnded_;  // rung when prepRunning_ changes
     std::atomic<bool> prepStop_{false};
     std::atomic<bool> base64_{false};
     std::atomic<bool> quotedPrintable_{false};

@@ -27,6 +27,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
         }
         addWidget(label, panel == 2 ? 1 : 0);
     }
+    labels_[2]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     labels_[kClock]->setAlignment(Qt::AlignCenter);
     labels_[kClock]->setMinimumWidth(34);
     clock_ = new QTimer(this);
@@ -40,7 +41,13 @@ QString StatusPanels::Text(int panel) const {
 }
 
 void StatusPanels::SetText(int panel, const QString& text) {
-    labels_.at(static_cast<std::size_t>(panel))->setText(text);
+    QLabel* label = labels_.at(static_cast<std::size_t>(panel));
+    label->setText(text);
+    // Each panel is as wide as its text and a margin, so a narrow window cuts none of them;
+    // the name panel (which has the icon beside it) takes what room is left.
+    if (panel != kClock && panel != 2) {
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 12);
+    }
 }
 
 void StatusPanels::SetIcon(const QIcon& icon) {

@@ -144,7 +144,9 @@ TEST_F(ExplorerWindowTest, CommandsOfPartsNotBuiltStayDisabledUntilRegistered) {
     int ran = 0;
     explorer->ExecuteCommand(tag::kOptions);
     EXPECT_EQ(ran, 0);
+    EXPECT_FALSE(explorer->IsCommandAvailable(tag::kOptions));
     explorer->RegisterCommand(tag::kOptions, [&ran] { ++ran; });
+    EXPECT_TRUE(explorer->IsCommandAvailable(tag::kOptions)) << "the reading window's entry too";
     EXPECT_TRUE(explorer->Commands().Enabled(tag::kOptions));
     explorer->ExecuteCommand(tag::kOptions);
     EXPECT_EQ(ran, 1);
