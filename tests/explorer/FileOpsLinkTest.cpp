@@ -51,6 +51,7 @@ TEST_F(FileOpsLinkTest, ANameBeingEditedTakesSpacesAndEsc) {
     const std::string book = Book("a.txt", "text");
     Start();
     ASSERT_TRUE(SelectInList(book));
+    explorer->RefreshCommandStates();
     explorer->ExecuteCommand(tag::kRename);
     auto* editor = explorer->FileList().findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
