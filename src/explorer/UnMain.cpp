@@ -224,6 +224,10 @@ bool TFmMain::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr || widget->window() != this || QApplication::activePopupWidget()) {
         return false;
     }
+    // A name being edited in the file list takes every key it is typed with (spaces, Esc).
+    if (type == QEvent::KeyPress && widget != list_ && list_->isAncestorOf(widget)) {
+        return false;
+    }
     if (type == QEvent::Wheel) {
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
         if (delta != 0) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolBar>
 #include <filesystem>
 
@@ -42,6 +45,25 @@ TEST_F(FileOpsLinkTest, TheFileCommandsRunTheListsOperations) {
     dialogs.textAnswers = {"Shelf"};
     explorer->ExecuteCommand(tag::kNewFolder);
     EXPECT_TRUE(fs::is_directory(dir.Path() / "other/Shelf"));
+}
+
+TEST_F(FileOpsLinkTest, ANameBeingEditedTakesSpacesAndEsc) {
+    const std::string book = Book("a.txt", "text");
+    Start();
+    ASSERT_TRUE(SelectInList(book));
+    explorer->RefreshCommandStates();
+    explorer->ExecuteCommand(tag::kRename);
+    auto* editor = explorer->FileList().findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("my");
+    editor->setCursorPosition(2);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(editor, &space);
+    EXPECT_EQ(editor->text(), "my ");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor, &esc);
+    EXPECT_FALSE(explorer->isMinimized());
+    EXPECT_TRUE(fs::exists(book));
 }
 
 TEST_F(FileOpsLinkTest, TheTreeComboSitsBesideThePathBoxAndFollowsTheList) {
