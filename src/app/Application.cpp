@@ -58,8 +58,10 @@ int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStar
                 QCoreApplication::quit();
             }
         };
-        InstanceListener listener(closeGracefully);
+        // The signals are caught before the listener shows that this run exists, so that
+        // whoever found it and sends SIGTERM never ends it without its state being saved.
         SignalPipe signalPipe([&closeGracefully](int) { closeGracefully(); });
+        InstanceListener listener(closeGracefully);
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                          [&window](QSessionManager& manager) {
                              if (window && !window->close()) {
