@@ -58,8 +58,8 @@ int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStar
                 QCoreApplication::quit();
             }
         };
-        // The signals are caught before the listener shows that this run exists, so that
-        // whoever found it and sends SIGTERM never ends it without its state being saved.
+        // The signals are caught before the instance can be found, so that nobody who found
+        // it can end it without the saving.
         SignalPipe signalPipe([&closeGracefully](int) { closeGracefully(); });
         InstanceListener listener(closeGracefully);
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,

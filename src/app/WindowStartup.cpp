@@ -1,5 +1,6 @@
 #include "app/WindowStartup.h"
 
+#include "app/CollectionsStartup.h"
 #include "app/OptionsWindows.h"
 #include "explorer/UnMain.h"
 #include "platform/Dialogs.h"
@@ -40,6 +41,10 @@ std::unique_ptr<QWidget> StartWindows(ApplicationState& state,
         new OptionsWindows(*explorer, state);  // a child of the explorer window
     } else {
         explorer->CompleteStartup();
+    }
+    // The favourites dialog comes fourth, with the menus of both windows.
+    if (makeReading) {
+        StartCollections(*explorer, state);
     }
     if (!state.readingActive) {
         explorer->show();

@@ -16,6 +16,7 @@
 
 #include "app/ApplicationState.h"
 #include "browser/LsFileListView25.h"
+#include "explorer/FileOpsLink.h"
 #include "explorer/FileStatus.h"
 #include "explorer/MainCommands.h"
 #include "explorer/MainKeys.h"
@@ -61,6 +62,7 @@ TFmMain::TFmMain(ApplicationState& app, QWidget* parent)
         new TrayIcon([this] { RestoreFromTray(); }, [this] { ExecuteCommand(tag::kExit); }, this);
     ConnectList();
     ApplyStartSettings();
+    new FileOpsLink(*this, app_.programDir);
     qApp->installEventFilter(this);
 }
 

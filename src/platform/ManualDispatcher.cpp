@@ -1,14 +1,16 @@
 #include "platform/ManualDispatcher.h"
 
 #include <chrono>
-#include <thread>
 #include <utility>
 
 namespace vellumar {
 
 void ManualDispatcher::Post(std::function<void()> call) {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(call));
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(call));
+    }
+    posted_.notify_all();
 }
 
 std::size_t ManualDispatcher::RunPending() {
@@ -35,10 +37,10 @@ bool ManualDispatcher::RunUntil(const std::function<bool()>& done, int timeoutMs
         if (done()) {
             return true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
+        std::unique_lock lock(mutex_);
+        if (!posted_.wait_until(lock, deadline, [this] { return !queue_.empty(); })) {
+            return done();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

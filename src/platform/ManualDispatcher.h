@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -16,11 +17,14 @@ public:
     void Post(std::function<void()> call) override;
     /// Runs every queued call, including calls queued while running; returns how many ran.
     std::size_t RunPending();
-    /// Drains the queue until `done` holds or `timeoutMs` passes; true when `done` held.
+    /// Drains the queue until `done` holds or `timeoutMs` passes; true when `done` held. Sleeps
+    /// between posts: `done` is checked after each drain, so what it reads must change before
+    /// a call is posted (as the worker threads do), not after.
     bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
 private:
     std::mutex mutex_;
+    std::condition_variable posted_;
     std::deque<std::function<void()>> queue_;
 };
 

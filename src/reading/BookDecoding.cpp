@@ -49,7 +49,7 @@ bool TFmBook::CanPrepareAgain() const {
 
 bool TFmBook::ShowsPlainForm() const {
     const DecodeSwitches switches = preparation_->Switches();
-    return !preparation_->HtmlFlag() && !preparation_->ConversionFlagA() &&
+    return !PhraseViewShown() && !preparation_->HtmlFlag() && !preparation_->ConversionFlagA() &&
            !preparation_->ConversionFlagB() && !switches.base64 && !switches.quotedPrintable &&
            !switches.hz;
 }
@@ -91,10 +91,10 @@ void TFmBook::PrepareAgain(int conversion) {
     preparation_->BeginRun();
     const auto type = static_cast<ConversionType>(conversion);
     if (preparation_->HtmlFlag()) {
-        HtmlReducingBook reducing(*prepared_);
+        HtmlReducingBook reducing(PreparedVMBook::For(*book_));
         preparation_->RedecodeText(type, reducing);
     } else {
-        preparation_->RedecodeText(type, *prepared_);
+        preparation_->RedecodeText(type, PreparedVMBook::For(*book_));
     }
     saveAllowed_ = false;
 }

@@ -47,6 +47,8 @@ void TProcTextThread::Start(std::shared_ptr<TextPreparation> preparation, bool c
         preparation->Prepare(cleaning, text, threaded, startOffset, deliver, run);
         dispatcher.Post(finish);
         preparation->SetPrepRunning(false);
+        // Tells a UI thread waiting on its queue for the run's end to look again.
+        dispatcher.Post([] {});
     }).detach();
 }
 

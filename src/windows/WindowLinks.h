@@ -54,6 +54,9 @@ public:
     /// The milliseconds since the last `LoadBook` began, once: the reading book's division end
     /// shows them; nullopt when no load is pending.
     virtual std::optional<std::int64_t> FinishLoadTimer() { return std::nullopt; }
+    /// Whether the part that runs forwarded command `tag` (bookmarks, cards, favourites,
+    /// options, ...) is there to run it; until it is, the reading window shows it disabled.
+    virtual bool IsCommandAvailable(int /*tag*/) const { return false; }
 };
 
 /// What the explorer window asks of the reading window.

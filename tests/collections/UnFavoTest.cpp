@@ -121,7 +121,7 @@ TEST_F(FavoritesTest, AddedFavoritesAreSortedIntoBothMenusAndKeptAcrossRuns) {
         for (const char* path : {"/books/b", "/books/A"}) {
             favorites.SetRunner(DriveWith([&](QDialog& dialog) {
                 favorites.Ui().tree->setCurrentItem(favorites.Ui().tree->topLevelItem(0));
-                favorites.Ui().add->click();
+                testing::PressKey(favorites.Ui().name, Qt::Key_Return);  // Enter adds
                 EXPECT_FALSE(dialog.isVisible());
             }));
             favorites.ShowAdd(path);
