@@ -66,7 +66,7 @@ void TFmBook::ChoosePhrase(int tag) {
             return;  // another book was opened meanwhile
         }
         preparation_->BeginRun();
-        preparation_->RedecodeConverted(*result.text, *prepared_);
+        preparation_->RedecodeConverted(*result.text, PreparedVMBook::For(*book_));
         phraseTag_ = tag;
         phraseRaw_ = raw;
         saveAllowed_ = false;
