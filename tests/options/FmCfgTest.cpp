@@ -75,7 +75,7 @@ TEST_F(FmCfgTest, CreationFillsTheFourPagesAndCompletesTheStartOnce) {
     EXPECT_EQ(dialog.SESpeedTime->value(), 1200);
     EXPECT_TRUE(dialog.Label8->isHidden());
     EXPECT_TRUE(dialog.CmBGbBig5->isHidden());
-    EXPECT_EQ(dialog.StringGrid1->rowCount(), 3);
+    EXPECT_EQ(dialog.StringGrid1->rowCount(), 4) << "the three built-in types and EPUB";
     EXPECT_TRUE(state_.settings->File().SectionExists("face0"));
 
     dialog.ShowSpeedReadingPage();
@@ -138,6 +138,7 @@ TEST_F(FmCfgTest, SchemesThroughTheControlsAndCancelRestoresWhatIsInForce) {
 }
 
 TEST_F(FmCfgTest, TheGridTogglesOnlyOnACheckBoxAndAddsAndDeletesRows) {
+    dir_.Write("Vellumar.dat", "[general]\nfilemask=\n");  // the built-in types alone
     TFmCfg& dialog = Create();
     dialog.show();
     AssociationGrid* grid = dialog.StringGrid1;
