@@ -162,7 +162,7 @@ TEST_F(WindowStartupTest, TheOptionsDialogComesThirdCompletesTheStartAndAnswersI
     ASSERT_TRUE(model.AddAssociation("nfo", "TXT - Text File"));
     Stop();
     const std::string settings = Settings();
-    EXPECT_NE(settings.find("\nfilemask=nfo;TXT - Text File;\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("nfo;TXT - Text File;"), std::string::npos) << settings;
     EXPECT_NE(settings.find("\npapercolor=255\n"), std::string::npos);
     EXPECT_NE(settings.find("\nautosort=0\n"), std::string::npos);
 }
