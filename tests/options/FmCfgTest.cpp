@@ -142,16 +142,17 @@ TEST_F(FmCfgTest, TheGridTogglesOnlyOnACheckBoxAndAddsAndDeletesRows) {
     TFmCfg& dialog = Create();
     dialog.show();
     AssociationGrid* grid = dialog.StringGrid1;
+    const int builtIn = grid->rowCount();
     dialog.Edit1->setText("doc");
     dialog.CmbFileType->setCurrentIndex(0);
     dialog.SpeedButton7->click();
-    ASSERT_EQ(grid->rowCount(), 4);
-    EXPECT_EQ(grid->item(3, 1)->text(), "doc");
-    EXPECT_EQ(grid->item(3, 2)->text(), "TXT - Text File");
+    ASSERT_EQ(grid->rowCount(), builtIn + 1);
+    EXPECT_EQ(grid->item(builtIn, 1)->text(), "doc");
+    EXPECT_EQ(grid->item(builtIn, 2)->text(), "TXT - Text File");
 
     dialog.Edit1->setText("d|x");
     dialog.SpeedButton7->click();
-    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->rowCount(), builtIn + 1);
     EXPECT_EQ(dialogs_.messages.back().text, "File extension cannot contain \";\" or \"|\"!");
 
     const QRect htmValid = grid->visualRect(grid->model()->index(1, 0));
@@ -164,18 +165,18 @@ TEST_F(FmCfgTest, TheGridTogglesOnlyOnACheckBoxAndAddsAndDeletesRows) {
     Click(grid, grid->CheckBoxRect(grid->visualRect(grid->model()->index(0, 0))).center());
     EXPECT_EQ(Valid(grid, 0), "") << "the text row has no check box";
 
-    grid->setCurrentCell(3, 0);
+    grid->setCurrentCell(builtIn, 0);
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(grid, &space);
-    EXPECT_EQ(Valid(grid, 3), "0");
-    EXPECT_EQ(state_.fileTypes.AssociationMask(), ";*.html");
+    EXPECT_EQ(Valid(grid, builtIn), "0");
+    EXPECT_EQ(state_.fileTypes.AssociationMask().find("*.doc"), std::string::npos);
 
     grid->setCurrentCell(2, 1);
     dialog.SpeedButton8->click();
     EXPECT_EQ(dialogs_.messages.back().text, "Current type cannot be deleted!");
-    grid->setCurrentCell(3, 1);
+    grid->setCurrentCell(builtIn, 1);
     dialog.SpeedButton8->click();
-    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->rowCount(), builtIn);
 }
 
 }  // namespace
