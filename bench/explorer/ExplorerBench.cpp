@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QThread>
@@ -255,14 +254,3 @@ BENCHMARK(BM_ToolPagesOnABigBook)->Iterations(1)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 }  // namespace vellumar::bench
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

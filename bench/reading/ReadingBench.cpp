@@ -155,15 +155,3 @@ BENCHMARK(BM_FindNextAcrossTheBook)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vellumar
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("LANG", "C.UTF-8");  // the font choice follows the locale; pin it
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

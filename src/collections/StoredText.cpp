@@ -26,6 +26,16 @@ std::string OneLineText(std::string_view text) {
     return line;
 }
 
+std::string WithoutLineBreaks(std::string_view text) {
+    std::string line(text);
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return line;
+}
+
 std::string_view FileNamePart(std::string_view path) {
     const std::size_t cut = path.find_last_of("/|");
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
