@@ -37,8 +37,12 @@ function(vellumar_add_test name)
 endfunction()
 
 # A Google Benchmark program; ./bench.sh runs every program named bench_*.
+# QT gives it a main with a headless QApplication (bench/support).
 function(vellumar_add_bench name)
-    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(B "QT" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${B_SOURCES})
     target_link_libraries(${name} PRIVATE vellumar_common benchmark::benchmark ${B_LIBS})
+    if(B_QT)
+        target_link_libraries(${name} PRIVATE vellumar_bench_main_qt)
+    endif()
 endfunction()

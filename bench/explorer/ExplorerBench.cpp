@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QThread>
@@ -141,24 +140,30 @@ void BM_ProgramStartOnA100MBBook(benchmark::State& state) {
         const pid_t pid = Spawn(
             {VELLUMAR_PROGRAM, book},
             {{"VELLUMAR_HOME", home}, {"VELLUMAR_TRACE", trace}, {"QT_QPA_PLATFORM", "offscreen"}});
-        std::map<std::string, std::vector<std::string>> lines;
-        for (int round = 0; round < 120000; ++round) {
-            lines = ReadTrace(trace);
-            if (!lines["divided"].empty()) {
-                break;
+        // The division of the whole book ends with more than one screen; the first chunks'
+        // divisions end too, with one.
+        const auto wholeBookDivided = [](const std::vector<std::string>& ends) {
+            for (const std::string& end : ends) {
+                if (std::stoll(end.substr(end.rfind(' ') + 1)) > 1) {
+                    return std::stoll(end);
+                }
             }
+            return 0LL;
+        };
+        std::map<std::string, std::vector<std::string>> lines;
+        long long dividedAt = 0;
+        for (int round = 0; round < 120000 && dividedAt == 0; ++round) {
             QThread::usleep(500);
+            lines = ReadTrace(trace);
+            dividedAt = wholeBookDivided(lines["divided"]);
         }
         for (const std::string& paint : lines["paint"]) {
-            const std::string name = paint.substr(1, paint.find(' ', 1) - 1);
-            if (name == "VMBook2") {
+            if (paint.find("VMBook2") != std::string::npos) {
                 firstScreen =
                     static_cast<double>(std::stoll(paint.substr(paint.rfind(' ') + 1)) - start);
             }
         }
-        if (!lines["divided"].empty()) {
-            divided = static_cast<double>(std::stoll(lines["divided"].front()) - start);
-        }
+        divided = static_cast<double>(dividedAt - start);
         peak = static_cast<double>(PeakOfProcessBytes(pid));
         ::kill(pid, SIGTERM);
         int status = 0;
@@ -249,14 +254,3 @@ BENCHMARK(BM_ToolPagesOnABigBook)->Iterations(1)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 }  // namespace vellumar::bench
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

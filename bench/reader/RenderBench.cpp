@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,15 +82,3 @@ BENCHMARK(BM_TurnAndRenderSmoothed)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vellumar
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    qputenv("LANG", "C.UTF-8");  // the font choice follows the locale; pin it
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "BenchText.h"
+#include "LargeBook.h"
 #include "platform/CodePage.h"
 #include "platform/PhraseConverter.h"
 
@@ -18,12 +18,24 @@ namespace {
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
 
-// Ten megabytes of a GBK book turned into traditional characters by phrases (s2t), once by
+// A novel of the sample's poems and sentences, as the reader converts one: GBK lines with CR LF.
+std::string NovelText(std::size_t bytes) {
+    std::string error;
+    const tools::BookSample sample = tools::ReadBookSample(VELLUMAR_SAMPLE_BOOK, error);
+    std::string text;
+    tools::GenerateBook(sample, static_cast<std::int64_t>(bytes), [&](std::string_view line) {
+        text += line;
+        text += "\r\n";
+    });
+    return text;
+}
+
+// Ten megabytes of a GBK novel turned into traditional characters by phrases (s2t), once by
 // the opencc command on the text's UTF-8 form and once by the reader, GBK in and GBK out as a
 // book is converted; both speeds are quoted on the GBK text's size.
 void BM_PhraseConversion10MB(benchmark::State& state) {
     const CodePage& gbk = *CodePage::ForNumber(936);
-    const std::string text = GbBookText(10 * kMegabyte);
+    const std::string text = NovelText(10 * kMegabyte);
     const std::string base = "/tmp/vellumar-bench-phrases-" + std::to_string(getpid());
     const std::string input = base + "-in.txt";
     const std::string output = base + "-out.txt";

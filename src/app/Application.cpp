@@ -58,8 +58,10 @@ int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStar
                 QCoreApplication::quit();
             }
         };
-        InstanceListener listener(closeGracefully);
+        // The signals are caught before the instance can be found, so that nobody who found
+        // it can end it without the saving.
         SignalPipe signalPipe([&closeGracefully](int) { closeGracefully(); });
+        InstanceListener listener(closeGracefully);
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                          [&window](QSessionManager& manager) {
                              if (window && !window->close()) {
@@ -97,7 +99,8 @@ int RunApplication(int argc, char** argv, const WindowStarter& startWindows) {
     // Message boxes need a screen; a headless run (tests, scripts) answers them silently, so
     // that no run ever waits on a box nobody can see.
     QtDialogs dialogs;
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (!headless) {
         SetDialogs(&dialogs);
     }
 
@@ -112,8 +115,9 @@ int RunApplication(int argc, char** argv, const WindowStarter& startWindows) {
             CloseRunningInstances();
             break;
         case RunMode::Install:
-            // Nothing of the program's state is loaded or saved here.
-            exitCode = RunInstallMode();
+            // Nothing of the program's state is loaded or saved here. Headless, the dialog is
+            // dismissed as a message box would be.
+            exitCode = RunInstallMode(headless ? DialogRunner([](QDialog&) {}) : ExecDialog);
             break;
         case RunMode::Normal:
             exitCode = RunNormal(app, firstArgument, startWindows);

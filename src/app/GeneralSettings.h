@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "options/FileTypes.h"
+
 namespace vellumar {
 
 /// The settings of section "general" as held in memory during a run; members are named after
@@ -12,7 +14,7 @@ struct GeneralSettings {
     std::string lastfile;
     bool mainexit = true;
     std::int32_t lastpagex = 1;
-    std::string filemask;
+    std::string filemask{FileTypeTable::kDefaultStoredMask};
     std::string filetypeused;
     std::int32_t mainleft = 10;
     std::int32_t maintop = 10;
@@ -43,6 +45,9 @@ struct GeneralSettings {
     std::int32_t SpeedTime = 1200;
     std::int32_t SpeedMode = 0;
     std::int32_t face = 0;
+    /// The reader's own chapter heading rule: a regular expression (UTF-8) that finds more
+    /// headings for the contents panel; empty for none.
+    std::string chapterrule;
 
     bool operator==(const GeneralSettings&) const = default;
 };

@@ -55,15 +55,17 @@ constexpr KeyField<GeneralSettings> kWriteOrder[] = {
     {"SpeedTime", &GeneralSettings::SpeedTime},
     {"SpeedMode", &GeneralSettings::SpeedMode},
     {"face", &GeneralSettings::face},
+    {"chapterrule", &GeneralSettings::chapterrule},
 };
 
 /// The keys read at start, in their order; `gbbig5` is not among them.
 constexpr std::string_view kReadOrder[] = {
-    "lastdir",    "lastfile",  "mainexit",   "lastpagex",    "filemask",  "filetypeused",
-    "mainleft",   "maintop",   "mainheight", "mainwidth",    "bookleft",  "booktop",
-    "bookheight", "bookwidth", "mainmax",    "bookwinmax",   "bookmax",   "trayicon",
-    "autohtml",   "autosort",  "fontsmooth", "SpeedTime",    "SpeedMode", "toolbar",
-    "statusbar",  "toolbar2",  "statusbar2", "previewright", "preview",   "face",
+    "lastdir",     "lastfile",  "mainexit",   "lastpagex",    "filemask",  "filetypeused",
+    "mainleft",    "maintop",   "mainheight", "mainwidth",    "bookleft",  "booktop",
+    "bookheight",  "bookwidth", "mainmax",    "bookwinmax",   "bookmax",   "trayicon",
+    "autohtml",    "autosort",  "fontsmooth", "SpeedTime",    "SpeedMode", "toolbar",
+    "statusbar",   "toolbar2",  "statusbar2", "previewright", "preview",   "face",
+    "chapterrule",
 };
 
 /// A scheme section's keys, read and written in this order.

@@ -49,7 +49,8 @@ void StartupTrace::Watch(QWidget& mainWindow) {
                 continue;
             }
             connect(book, &TVMBook::divPages, this, [this, book] {
-                if (!book->Book().Dividing()) {
+                // Divisions of the first chunks end too; the book's is the one after its last.
+                if (!book->Book().Dividing() && !book->Loading()) {
                     Write(QStringLiteral("divided %1 %2").arg(Now()).arg(book->Book().PageCount()));
                 }
             });

@@ -1,5 +1,7 @@
 #include "app/WindowStartup.h"
 
+#include "app/CollectionsStartup.h"
+#include "app/OptionsWindows.h"
 #include "explorer/UnMain.h"
 #include "platform/Dialogs.h"
 #include "reading/UnBook.h"
@@ -24,11 +26,6 @@ ReadingWindowParts MakeBookWindow(IExplorer& explorer, ApplicationState& state) 
 
 std::unique_ptr<QWidget> StartWindows(ApplicationState& state,
                                       const ReadingWindowMaker& makeReading) {
-    // What the options dialog does when it is created: a file without schemes gets the
-    // current one as its first.
-    if (state.settings) {
-        state.settings->SaveFirstScheme(state.appearance);
-    }
     auto explorer = std::make_unique<TFmMain>(state);
     if (makeReading) {
         ReadingWindowParts reading = makeReading(*explorer, state);
@@ -39,7 +36,16 @@ std::unique_ptr<QWidget> StartWindows(ApplicationState& state,
         Dialogs().Message("Information", "File " + state.commandLinePath + " not found!",
                           MsgIcon::Warning, MsgButtons::Ok);
     }
-    explorer->CompleteStartup();
+    // The options dialog comes third; its creation completes the start-up.
+    if (state.settings) {
+        new OptionsWindows(*explorer, state);  // a child of the explorer window
+    } else {
+        explorer->CompleteStartup();
+    }
+    // The favourites dialog comes fourth, with the menus of both windows.
+    if (makeReading) {
+        StartCollections(*explorer, state);
+    }
     if (!state.readingActive) {
         explorer->show();
     }

@@ -13,10 +13,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kWaitLimit = std::chrono::milliseconds(10000);
-constexpr auto kPoll = std::chrono::milliseconds(1);
-// The UI thread looks more often: a new book's first screen is ready a fraction of a
-// millisecond after its division starts, and the window waits for nothing longer than that.
-constexpr auto kUiPoll = std::chrono::microseconds(100);
 // The divider runs at low priority and also lets other threads in now and then, which keeps the
 // window responsive on a machine with one free core.
 constexpr std::int64_t kScreensPerYield = 16;
@@ -41,6 +37,7 @@ void TBookText::StartDivision() {
     divThread_ = std::make_unique<TDivThread>([this, alive] {
         Divide();
         dividing_.store(false, std::memory_order_release);
+        published_.Notify();
         dispatcher_.Post([this, alive] {
             if (alive.lock()) {
                 owner_.OnDivPages();
@@ -52,6 +49,9 @@ void TBookText::StartDivision() {
 void TBookText::StopDivision() {
     if (Dividing()) {
         abortDivision_.store(true, std::memory_order_release);
+        if (sourceLines_ != nullptr) {
+            sourceLines_->WakeWaiters();  // a divider waiting for lines stops waiting
+        }
     }
     JoinDivider();
     abortDivision_.store(false, std::memory_order_release);
@@ -65,13 +65,21 @@ void TBookText::JoinDivider() {
 }
 
 void TBookText::WaitForLines(std::size_t needed) {
-    const auto deadline = Clock::now() + kWaitLimit;
-    while (owner_.Loading() && sourceLines_->Size() < needed && !AbortDivision() &&
-           Clock::now() < deadline) {
-        awaitingLines_.store(true, std::memory_order_release);
-        std::this_thread::sleep_for(kPoll);
+    if (!owner_.Loading() || sourceLines_->Size() >= needed || AbortDivision()) {
+        return;
     }
+    // While the divider waits for lines the UI thread must not wait for it.
+    awaitingLines_.store(true, std::memory_order_release);
+    published_.Notify();
+    sourceLines_->WaitForSize(
+        needed, [this] { return !owner_.Loading() || AbortDivision(); }, Clock::now() + kWaitLimit);
     awaitingLines_.store(false, std::memory_order_release);
+}
+
+void TBookText::LoadingEnded() {
+    if (sourceLines_ != nullptr) {
+        sourceLines_->WakeWaiters();
+    }
 }
 
 bool TBookText::DivisionCanProceed() const {
@@ -113,11 +121,13 @@ void TBookText::Divide() {
         at = fill->next;
         pageStarts_->Set(count + 1, {offset, at.line, at.pos});
         pageCount_.store(++count, std::memory_order_release);
+        published_.Notify();
         if (count % kScreensPerYield == 0) {
             std::this_thread::yield();
         }
     }
     pageCount_.store(count - 1, std::memory_order_release);
+    published_.Notify();
     if (countWords && reachedEnd) {
         wordCount_.store(words, std::memory_order_release);
         wordsPending_.store(false, std::memory_order_release);
@@ -125,14 +135,10 @@ void TBookText::Divide() {
 }
 
 std::int64_t TBookText::PageOfOffset(std::int64_t offset) const {
-    const auto deadline = Clock::now() + kWaitLimit;
-    while (DivisionCanProceed() && Clock::now() < deadline) {
-        std::int64_t count = PageCount();
-        if (count > 0 && pageStarts_->Get(count).offset > offset) {
-            break;
-        }
-        std::this_thread::sleep_for(kUiPoll);
-    }
+    published_.WaitUntil(Clock::now() + kWaitLimit, [&] {
+        const std::int64_t count = PageCount();
+        return !DivisionCanProceed() || (count > 0 && pageStarts_->Get(count).offset > offset);
+    });
     std::int64_t count = PageCount();
     if (count == 0) {
         return 1;

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "book/BookText.h"
 #include "book/LineWrapper.h"
@@ -76,11 +75,8 @@ void TBookText::LayoutPage() {
         return;
     }
     // The first screens come quickly; waiting for a few keeps the first page turns smooth.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(10000);
-    while (DivisionCanProceed() && PageCount() <= 3 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    published_.WaitUntil(WakeSignal::Clock::now() + std::chrono::milliseconds(10000),
+                         [this] { return !DivisionCanProceed() || PageCount() > 3; });
     curPage_ = PageOfOffset(startOffset_);
     if (!Dividing() && PageCount() == 0) {
         return;

@@ -125,6 +125,7 @@ void BookLines::Replace(std::size_t first, std::size_t count, std::vector<std::s
             lines_.Append(tail.At(i));
         }
     }
+    grown_.Notify();
     Notify(changed_);
 }
 
@@ -135,18 +136,24 @@ void BookLines::Clear() {
 }
 
 void BookLines::AppendSilently(std::string line) {
-    std::lock_guard lock(mutex_);
-    lines_.Append(line);
-    textSize_ += BookBytesOf(line);
+    {
+        std::lock_guard lock(mutex_);
+        lines_.Append(line);
+        textSize_ += BookBytesOf(line);
+    }
+    grown_.Notify();
 }
 
 void BookLines::AppendSilently(std::vector<std::string> lines) {
-    std::lock_guard lock(mutex_);
-    for (std::string& line : lines) {
-        lines_.Append(line);
-        textSize_ += BookBytesOf(line);
-        std::string().swap(line);
+    {
+        std::lock_guard lock(mutex_);
+        for (std::string& line : lines) {
+            lines_.Append(line);
+            textSize_ += BookBytesOf(line);
+            std::string().swap(line);
+        }
     }
+    grown_.Notify();
 }
 
 // The new list is built and the old one freed outside the lock, so readers wait only for the
@@ -159,6 +166,7 @@ void BookLines::AssignSilently(std::vector<std::string> lines) {
         std::swap(lines_, store);
         textSize_ = size;
     }
+    grown_.Notify();
 }
 
 void BookLines::ClearSilently() {
@@ -168,6 +176,12 @@ void BookLines::ClearSilently() {
         std::swap(lines_, old);
         textSize_ = 0;
     }
+}
+
+bool BookLines::WaitForSize(std::size_t count, const std::function<bool()>& stop,
+                            WakeSignal::Clock::time_point deadline) const {
+    grown_.WaitUntil(deadline, [&] { return Size() >= count || stop(); });
+    return Size() >= count;
 }
 
 void BookLines::Read(const Reader& reader) const {

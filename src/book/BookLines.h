@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "book/LineStore.h"
 #include "book/LinesView.h"
+#include "platform/WakeSignal.h"
 
 namespace vellumar {
 
@@ -60,6 +62,13 @@ public:
     /// Like `Read` for the lines [first, first + count), clipped to the list.
     void ReadRange(std::size_t first, std::size_t count, const Reader& reader) const;
 
+    /// Sleeps until the list holds at least `count` lines, `stop()` holds (checked again on
+    /// every `WakeWaiters`) or `deadline` passes. Returns whether the lines are there.
+    bool WaitForSize(std::size_t count, const std::function<bool()>& stop,
+                     WakeSignal::Clock::time_point deadline) const;
+    /// Makes every `WaitForSize` check its `stop` again, after what it checks has changed.
+    void WakeWaiters() const { grown_.Notify(); }
+
 private:
     void Notify(const Hook& hook) const;
 
@@ -68,6 +77,7 @@ private:
     std::int64_t textSize_ = 0;
     Hook changing_;
     Hook changed_;
+    mutable WakeSignal grown_;
 };
 
 }  // namespace vellumar

@@ -14,6 +14,7 @@
 #include "platform/BookEncoding.h"
 #include "platform/CodePage.h"
 #include "platform/UiDispatcher.h"
+#include "platform/WakeSignal.h"
 
 namespace vellumar {
 
@@ -147,6 +148,8 @@ public:
     void Reset();
     void StartDivision();
     void StopDivision();
+    /// The owner's `Loading` has been cleared: a division waiting for more lines goes on.
+    void LoadingEnded();
     /// The screen that holds `offset`, waiting (bounded) while the division has not reached it.
     std::int64_t PageOfOffset(std::int64_t offset) const;
     /// Moves to a screen; returns 0 when refused, else `index`.
@@ -195,6 +198,9 @@ private:
     std::atomic<bool> abortDivision_{false};
     /// The divider is waiting for the loader's next lines.
     std::atomic<bool> awaitingLines_{false};
+    // Rung by the divider whenever a screen is published, it starts or stops waiting for lines,
+    // or it ends, for the UI thread waiting on one of those.
+    mutable WakeSignal published_;
     bool threaded_ = false;
     std::unique_ptr<TDivThread> divThread_;
     /// Queued division-end notices hold a weak reference and do nothing once it is gone.

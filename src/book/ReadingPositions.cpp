@@ -53,7 +53,9 @@ ReadingPositions ReadingPositions::Load(const std::string& file) {
         std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (line.ends_with('\r')) {
+        // Every CR before the line break goes: one kept in a value would be written back
+        // as a line end and read as something else next time.
+        while (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
         std::optional<Entry> entry = ParseLine(line);

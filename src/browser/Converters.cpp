@@ -123,7 +123,7 @@ struct Converters::Plugin {
 const std::vector<ConverterPlugin>& KnownConverters() {
     static const std::vector<ConverterPlugin> known = {
         {"HTM", "vmrhtm.so"}, {"RTF", "vmrrtf.so"}, {"HLP", "vmrhlp.so"}, {"PPT", "vmrppt.so"},
-        {"XLS", "vmrxls.so"}, {"PDF", "vmrpdf.so"}, {"DOC", "vmrdoc.so"},
+        {"XLS", "vmrxls.so"}, {"PDF", "vmrpdf.so"}, {"DOC", "vmrdoc.so"}, {"EPU", "vmrepub.so"},
     };
     return known;
 }

@@ -12,7 +12,8 @@ struct ConverterPlugin {
     const char* fileName;
 };
 
-/// The seven document types read through plug-ins, in the order ConvertFile tries them.
+/// The document types read through plug-ins, in the order ConvertFile tries them: the seven of
+/// old, then EPUB books.
 const std::vector<ConverterPlugin>& KnownConverters();
 
 inline constexpr std::int64_t kConverterNotLoaded = -1;

@@ -27,6 +27,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
+        case Qt::EditRole:
             return column == 0 ? entry.caption
                                : entry.subItems[static_cast<std::size_t>(column - 1)];
         case Qt::DecorationRole:
@@ -55,6 +56,25 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
                                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     }
     return {};
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == 0 && canEditCaption && canEditCaption(index.row())) {
+        flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 0 || !captionEdited) {
+        return false;
+    }
+    captionEdited(index.row(), value.toString());
+    if (index.row() < rowCount()) {
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    }
+    return true;
 }
 
 }  // namespace vellumar

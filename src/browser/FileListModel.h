@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "browser/FileIcons.h"
@@ -20,10 +21,17 @@ public:
     /// Takes over the state's entries and columns after a listing or a sort.
     void Refresh();
 
+    /// Whether the caption of a row may be edited in place; none: never.
+    std::function<bool(int row)> canEditCaption;
+    /// A caption edit ended with the given text; the row is shown again afterwards.
+    std::function<void(int row, const QString& caption)> captionEdited;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
     const FileListState& state_;

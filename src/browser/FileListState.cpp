@@ -1,8 +1,7 @@
 #include "browser/FileListState.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
+#include <filesystem>
 
 #include "browser/ArchiveBrowser.h"
 #include "browser/ArchivePath.h"
@@ -10,34 +9,56 @@
 #include "browser/FileSort.h"
 #include "options/FileTypes.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/PathText.h"
 
 namespace vellumar {
 
 namespace {
 
+// Paths travel as QStrings that keep every byte of the file system's names (see PathText.h).
 std::string Utf8(const QString& text) {
-    return text.toStdString();
+    return PathBytes(text);
 }
 
 QString FromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
+    return PathText(text);
 }
 
-QString AbsoluteFolder(const QString& path) {
-    return FromUtf8(WithTrailingSlash(Utf8(QDir::cleanPath(QFileInfo(path).absoluteFilePath()))));
+// The absolute form of a path, "." and ".." resolved by their text as the file list shows them.
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ignored;
+    std::string absolute = std::filesystem::absolute(path, ignored).lexically_normal().string();
+    while (absolute.size() > 1 && absolute.back() == '/') {
+        absolute.pop_back();
+    }
+    return absolute;
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+QString AbsoluteFolder(const std::string& path) {
+    return FromUtf8(WithTrailingSlash(AbsolutePath(path)));
 }
 
 // An archive path with its archive file made absolute and its inner folder ending in "/".
 QString NormalArchivePath(const QString& path) {
     const std::string value = Utf8(path);
-    const QString archive = QFileInfo(FromUtf8(ArchivePart(value))).absoluteFilePath();
+    const std::string archive = AbsolutePath(ArchivePart(value));
     const std::string inside = InsideArchive(value);
-    return archive + "|" + FromUtf8(inside.empty() ? inside : WithTrailingSlash(inside));
+    return FromUtf8(archive + "|" + (inside.empty() ? inside : WithTrailingSlash(inside)));
 }
 
 FileEntry ArchiveEntry(const ArchiveItem& item) {
     FileEntry entry;
-    entry.caption = FromUtf8(item.name);
+    entry.caption = QString::fromStdString(item.name);
     entry.subItems[FileEntry::Date] =
         item.modified == 0 ? QString() : FormatArchiveTime(item.modified);
     entry.subItems[FileEntry::FullPath] = FromUtf8(item.path);
@@ -62,7 +83,7 @@ bool IsArchiveFileName(const QString& path) {
 }
 
 TypeCodeLookup BuiltInTypeCodes() {
-    auto table = std::make_shared<FileTypeTable>();
+    auto table = std::make_shared<FileTypeTable>(FileTypeTable::Defaults());
     return [table](const std::string& fileName) { return table->FileKind(fileName); };
 }
 
@@ -92,15 +113,16 @@ void FileListState::SetDirectory(const QString& value) {
         }
     } else if (!IsArchivePath(text)) {
         // Folders on this platform differ by letter case, so only the same folder is "no change".
-        if (QFileInfo(value).isDir()) {
-            const QString folder = AbsoluteFolder(value);
+        if (IsFolder(text)) {
+            const QString folder = AbsoluteFolder(text);
             if (folder != directory_) {
-                QDir::setCurrent(folder);
+                std::error_code ignored;
+                std::filesystem::current_path(Utf8(folder), ignored);
                 directory_ = folder;
                 UpdateFileList();
             }
         }
-    } else if (QFileInfo(FromUtf8(ArchivePart(text))).isFile()) {
+    } else if (IsFile(ArchivePart(text))) {
         const QString archivePath = NormalArchivePath(value);
         if (archivePath != directory_) {
             directory_ = archivePath;
@@ -170,13 +192,22 @@ void FileListState::UpdateFileList() {
     }
 }
 
+void FileListState::RenameEntry(int row, const QString& caption, const QString& path) {
+    if (row < 0 || row >= static_cast<int>(entries_.size())) {
+        return;
+    }
+    FileEntry& entry = entries_[static_cast<std::size_t>(row)];
+    entry.caption = caption;
+    entry.subItems[FileEntry::FullPath] = path;
+}
+
 void FileListState::ListArchiveFolder() {
     entries_.push_back(ParentEntry(directory_, true));
     const ArchiveListing listing = archives_->ListFolder(Utf8(directory_), Utf8(options_.mask));
     for (const ArchiveItem& item : listing.items) {
         entries_.push_back(ArchiveEntry(item));
     }
-    lastError_ = FromUtf8(listing.error);
+    lastError_ = DisplayName(listing.error);
 }
 
 void FileListState::BuildColumns(bool driveList) {
@@ -223,7 +254,12 @@ void FileListState::ChooseFocusRow() {
     returnPending_ = false;
     const bool driveList = IsDriveList(Utf8(directory_));
     for (std::size_t row = 0; row < entries_.size(); ++row) {
-        const QString& key = driveList ? entries_[row].Path() : entries_[row].caption;
+        // By the name in the path: a caption may show a name's bytes in another form.
+        std::string path = Utf8(entries_[row].Path());
+        while (path.size() > 1 && path.back() == '/') {
+            path.pop_back();
+        }
+        const QString key = driveList ? entries_[row].Path() : FromUtf8(NamePart(path));
         if (key == returnName_) {
             focusRow_ = static_cast<int>(row);
             return;
@@ -234,7 +270,7 @@ void FileListState::ChooseFocusRow() {
 void FileListState::OneLevelUp() {
     returnPending_ = true;
     const std::string directory = WithTrailingSlash(Utf8(directory_));
-    if (IsDriveList(directory_.toStdString())) {
+    if (IsDriveList(Utf8(directory_))) {
         return;
     }
     if (directory == "/") {
@@ -279,7 +315,7 @@ OpenResult FileListState::OpenEntry(int row) {
 bool FileListState::EnterArchive(const FileEntry& entry) {
     const std::string error = archives_->Enter(Utf8(entry.Path()));
     if (!error.empty()) {
-        lastError_ = FromUtf8(error);
+        lastError_ = DisplayName(error);
         ReportError(lastError_);
         return false;
     }

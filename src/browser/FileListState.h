@@ -89,6 +89,8 @@ public:
     int FocusRow() const { return focusRow_; }
 
     const std::vector<FileEntry>& Entries() const { return entries_; }
+    /// Shows the entry at `row` under its new name and path after it was renamed on disk.
+    void RenameEntry(int row, const QString& caption, const QString& path);
     const std::array<ListColumn, 5>& Columns() const { return columns_; }
     /// The last error of a listing or of entering an archive; empty when there was none.
     const QString& LastError() const { return lastError_; }

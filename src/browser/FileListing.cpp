@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QStringList>
 #include <cstring>
 
 #include "browser/EntryFormat.h"
+#include "platform/qt/PathText.h"
 
 namespace vellumar {
 
@@ -18,7 +18,8 @@ namespace {
 // What one enumeration of a folder learns of an entry; every pass of a listing reads from it,
 // so a folder is read and each entry examined once however many pieces the mask has.
 struct FoundEntry {
-    QString name;
+    QString name;        // the name's bytes, kept whole (PathText)
+    QString caption;     // the name as people read it
     QString foldedName;  // for matching the mask's pieces without regard to letter case
     unsigned bits = 0;
     std::int64_t size = 0;
@@ -44,7 +45,7 @@ unsigned DiskAttributes(const QString& name, bool statOk, const struct stat& inf
 
 std::vector<FoundEntry> ReadFolder(const QString& directory) {
     std::vector<FoundEntry> found;
-    DIR* folder = ::opendir(QFile::encodeName(directory).constData());
+    DIR* folder = ::opendir(PathBytes(directory).c_str());
     if (folder == nullptr) {
         return found;
     }
@@ -58,8 +59,9 @@ std::vector<FoundEntry> ReadFolder(const QString& directory) {
         const bool statOk = ::fstatat(fd, raw, &info, 0) == 0;
         const bool writable = ::faccessat(fd, raw, W_OK, 0) == 0;
         FoundEntry entry;
-        entry.name = QFile::decodeName(raw);
-        entry.foldedName = entry.name.toCaseFolded();
+        entry.name = PathText(raw);
+        entry.caption = DisplayName(raw);
+        entry.foldedName = entry.caption.toCaseFolded();
         entry.bits = DiskAttributes(entry.name, statOk, info, writable);
         entry.size = statOk && S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : 0;
         entry.modified = info.st_mtime;
@@ -106,11 +108,11 @@ bool PassesFilter(unsigned bits, unsigned mask, bool folderPass) {
 
 FileEntry DiskEntry(const QString& directory, const FoundEntry& found) {
     FileEntry entry;
-    entry.caption = found.name;
+    entry.caption = found.caption;
     const bool isDir = (found.bits & attr::kDirectory) != 0;
     entry.icon = isDir ? EntryIcon::Folder : EntryIcon::File;
     entry.subItems[FileEntry::Size] = SizeText(found.size);
-    entry.subItems[FileEntry::Type] = isDir ? FolderTypeName() : FileTypeName(found.name);
+    entry.subItems[FileEntry::Type] = isDir ? FolderTypeName() : FileTypeName(found.caption);
     entry.subItems[FileEntry::Date] = found.timeKnown ? FormatLocalTime(found.modified) : QString();
     entry.subItems[FileEntry::Attributes] = AttributeLetters(found.bits);
     entry.subItems[FileEntry::FullPath] = directory + found.name;

@@ -1,15 +1,19 @@
 #include "browser/LsFileListView25.h"
 
+#include <sys/statvfs.h>
 #include <QApplication>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "browser/ArchivePath.h"
 #include "browser/DriveList.h"
 #include "browser/FileListModel.h"
+#include "browser/FileListOperations.h"
+#include "browser/LsDirTreeCombo25.h"
 
 namespace vellumar {
 
@@ -55,11 +59,116 @@ TLsFileListView25::TLsFileListView25(QWidget* parent, std::string tempFolder,
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TLsFileListView25::NoteCurrentChange);
     connect(this, &QAbstractItemView::clicked, this, [this] { emit OnClick(); });
+    model_->canEditCaption = [this](int row) {
+        return operations_ != nullptr && operations_->CanEditCaption(row);
+    };
+    model_->captionEdited = [this](int row, const QString& caption) {
+        if (operations_ != nullptr) {
+            operations_->CaptionEdited(row, caption);
+        }
+    };
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (operations_ != nullptr && popUpMenuEnabled_) {
+            // The menu opens a little right of and below the pointer.
+            operations_->ShowContextMenu(viewport()->mapToGlobal(pos) + QPoint(10, 10));
+        }
+    });
 }
 
 TLsFileListView25::~TLsFileListView25() {
+    if (dirTree_ != nullptr) {
+        dirTree_->SetFileList(nullptr);
+    }
     // The model reads the state, which goes before the children are deleted.
     setModel(nullptr);
+}
+
+void TLsFileListView25::SetOperations(IFileListOperations* operations) {
+    operations_ = operations;
+}
+
+void TLsFileListView25::NewFolder() {
+    if (operations_ != nullptr) {
+        operations_->NewFolder();
+    }
+}
+
+void TLsFileListView25::RenameItem() {
+    if (operations_ != nullptr) {
+        operations_->RenameItem();
+    }
+}
+
+void TLsFileListView25::DeleteItems() {
+    if (operations_ != nullptr) {
+        operations_->DeleteItems();
+    }
+}
+
+void TLsFileListView25::EditAttributes() {
+    if (operations_ != nullptr) {
+        operations_->EditAttributes();
+    }
+}
+
+void TLsFileListView25::CopyToClip(int mode) {
+    if (operations_ != nullptr) {
+        operations_->CopyToClip(mode);
+    }
+}
+
+void TLsFileListView25::PasteItems() {
+    if (operations_ != nullptr) {
+        operations_->PasteItems();
+    }
+}
+
+void TLsFileListView25::ShellOpenItem() {
+    if (operations_ != nullptr) {
+        operations_->ShellOpenItem();
+    }
+}
+
+void TLsFileListView25::FindInFolder() {
+    if (operations_ != nullptr) {
+        operations_->FindInFolder();
+    }
+}
+
+std::vector<int> TLsFileListView25::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TLsFileListView25::EditCaption(int row) {
+    if (row >= 0 && row < model_->rowCount()) {
+        const QModelIndex index = model_->index(row, 0);
+        scrollTo(index);
+        edit(index);
+    }
+}
+
+TLsDirTreeCombo25* TLsFileListView25::DirTree() const {
+    return dirTree_;
+}
+
+void TLsFileListView25::SetDirTree(TLsDirTreeCombo25* combo) {
+    if (dirTree_ == combo) {
+        return;
+    }
+    TLsDirTreeCombo25* previous = dirTree_;
+    dirTree_ = combo;
+    if (previous != nullptr && previous->FileList() == this) {
+        previous->SetFileList(nullptr);
+    }
+    if (combo != nullptr && combo->FileList() != this) {
+        combo->SetFileList(this);
+    }
 }
 
 void TLsFileListView25::SetDirectory(const QString& directory) {
@@ -78,12 +187,17 @@ void TLsFileListView25::OneLevelUp() {
 }
 
 std::int64_t TLsFileListView25::DriveFreeSpace() const {
-    const std::string directory = Directory().toStdString();
+    const std::string directory = DirectoryPath();
     if (IsDriveList(directory)) {
         return 0;
     }
     const std::string folder = IsArchivePath(directory) ? ArchivePart(directory) : directory;
-    return FreeKilobytes(QString::fromStdString(folder));
+    struct statvfs volume {};
+    if (::statvfs(folder.c_str(), &volume) != 0) {
+        return 0;
+    }
+    const auto bytes = static_cast<std::int64_t>(volume.f_bfree) * volume.f_frsize;
+    return (bytes + 512) / 1024;
 }
 
 int TLsFileListView25::SelectedNumber() const {
@@ -95,12 +209,14 @@ std::int64_t TLsFileListView25::SelectedSize() const {
     std::int64_t total = 0;
     for (const QModelIndex& index : selectionModel()->selectedRows()) {
         const FileEntry& entry = state_.Entries()[static_cast<std::size_t>(index.row())];
-        if (!entry.IsFile() || IsArchivePath(entry.Path().toStdString())) {
+        const std::string path = PathBytes(entry.Path());
+        if (!entry.IsFile() || IsArchivePath(path)) {
             continue;
         }
-        const QFileInfo info(entry.Path());
-        if (info.isFile()) {
-            total += info.size();
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error) {
+            total += static_cast<std::int64_t>(size);
         }
     }
     return total;
@@ -123,6 +239,41 @@ void TLsFileListView25::OpenItem() {
 
 void TLsFileListView25::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool selected = selectionModel()->hasSelection();
+    if (modifiers == Qt::ControlModifier) {
+        switch (event->key()) {
+            case Qt::Key_C:
+                if (selected) {
+                    CopyToClip(0);
+                }
+                event->accept();
+                return;
+            case Qt::Key_X:
+                if (selected) {
+                    CopyToClip(2);
+                }
+                event->accept();
+                return;
+            case Qt::Key_V:
+                PasteItems();
+                event->accept();
+                return;
+            case Qt::Key_W:
+                if (selected) {
+                    ShellOpenItem();
+                }
+                event->accept();
+                return;
+            case Qt::Key_N:
+                if (!IsDriveList(Directory().toStdString())) {
+                    NewFolder();
+                }
+                event->accept();
+                return;
+            default:
+                break;
+        }
+    }
     if (modifiers == Qt::NoModifier && state() != QAbstractItemView::EditingState) {
         switch (event->key()) {
             case Qt::Key_Backspace:
@@ -142,6 +293,32 @@ void TLsFileListView25::keyPressEvent(QKeyEvent* event) {
                 break;
             case Qt::Key_F5:
                 UpdateFileList();
+                break;
+            case Qt::Key_Delete:
+                if (selected) {
+                    DeleteItems();
+                }
+                break;
+            case Qt::Key_F2:
+                if (selected) {
+                    RenameItem();
+                }
+                // The view's own F2 would start an edit the file operations did not allow.
+                event->accept();
+                return;
+            case Qt::Key_F3:
+                FindInFolder();
+                break;
+            case Qt::Key_F4:
+                if (dirTree_ != nullptr) {
+                    dirTree_->ToggleDropDown();
+                    dirTree_->setFocus();
+                }
+                break;
+            case Qt::Key_Escape:
+                if (dirTree_ != nullptr && dirTree_->DroppedDown()) {
+                    dirTree_->ToggleDropDown();
+                }
                 break;
             default:
                 break;
@@ -200,7 +377,7 @@ void TLsFileListView25::ShowSorted() {
 }
 
 void TLsFileListView25::ApplyColumns() {
-    const bool driveColumns = IsDriveList(Directory().toStdString());
+    const bool driveColumns = IsDriveList(DirectoryPath());
     if (columnsShown_ && driveColumns == driveColumns_) {
         return;  // the same column set keeps the widths the user gave it
     }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QTreeView>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "browser/FileListState.h"
+#include "platform/qt/PathText.h"
 
 namespace vellumar {
 
 class FileListModel;
+class IFileListOperations;
+class TLsDirTreeCombo25;
 
 /// The explorer's file pane: a report list of the drive list, a folder on disk or a folder
 /// inside a ZIP or RAR archive, with five columns sorted by a click on their header. It keeps
@@ -25,7 +30,11 @@ public:
                                std::string pluginFolder = {});
     ~TLsFileListView25() override;
 
+    /// The current folder. Paths here keep every byte of the names (PathText); turn them into
+    /// bytes with PathBytes, or use the byte forms DirectoryPath and SelectedPath.
     QString Directory() const { return state_.Directory(); }
+    /// The current folder as the file system's bytes (or "Drives", or an archive path).
+    std::string DirectoryPath() const { return PathBytes(Directory()); }
     /// Navigates to the drive list, a folder or an archive folder; fires OnPathChange always.
     void SetDirectory(const QString& directory);
     QString Mask() const { return state_.Mask(); }
@@ -54,6 +63,8 @@ public:
     /// The full path of the entry that changed last while something was selected; the host's
     /// current file. Not cleared when the selection empties.
     const QString& SelectedFile() const { return selectedFile_; }
+    /// SelectedFile as the file system's bytes, for opening it or storing it.
+    std::string SelectedPath() const { return PathBytes(selectedFile_); }
 
     /// Lists the current folder again, showing the busy cursor meanwhile.
     void UpdateFileList();
@@ -73,6 +84,35 @@ public:
     std::string TakeLoadedText() { return state_.TakeLoadedText(); }
     /// The form of a converted document's text; nothing for a plain file (to be detected).
     std::optional<BookEncoding> LoadedEncoding() const { return state_.LoadedEncoding(); }
+
+    /// The list's own read-only setting: nothing is created or renamed in it.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    /// The file operations behind the keys, the context menu and caption editing; not owned.
+    /// Without them those keys do nothing.
+    IFileListOperations* Operations() const { return operations_; }
+    void SetOperations(IFileListOperations* operations);
+
+    void NewFolder();
+    void RenameItem();
+    void DeleteItems();
+    void EditAttributes();
+    /// `mode` 0 copies the selected entries to the clipboard, 2 cuts them.
+    void CopyToClip(int mode);
+    void PasteItems();
+    void ShellOpenItem();
+    void FindInFolder();
+
+    /// The rows of the selected entries, in list order.
+    std::vector<int> SelectedRows() const;
+    /// Selects and focuses the entry at `row` alone.
+    void SelectOnly(int row) { SelectRow(row); }
+    /// Starts editing the caption of the entry at `row` in place.
+    void EditCaption(int row);
+
+    /// The linked directory tree combo; the link is dropped when the combo goes away.
+    TLsDirTreeCombo25* DirTree() const;
+    void SetDirTree(TLsDirTreeCombo25* combo);
 
     FileListState& State() { return state_; }
     const FileListState& State() const { return state_; }
@@ -101,6 +141,9 @@ private:
     FileListState state_;
     FileListModel* model_;
     QString selectedFile_;
+    IFileListOperations* operations_ = nullptr;
+    QPointer<TLsDirTreeCombo25> dirTree_;
+    bool readOnly_ = false;
     bool dblClickEnabled_ = true;
     bool popUpMenuEnabled_ = true;
     bool driveColumns_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include "browser/UnrarApi.h"
@@ -68,11 +69,16 @@ struct TdRar::Library {
         if (module == nullptr) {
             return false;
         }
-        bool complete = Find(open, "RAROpenArchive") & Find(close, "RARCloseArchive") &
-                        Find(readHeader, "RARReadHeader") & Find(processFile, "RARProcessFile") &
-                        Find(setProcessData, "RARSetProcessDataProc") &
-                        Find(setChangeVol, "RARSetChangeVolProc") &
-                        Find(setPassword, "RARSetPassword");
+        // Every export is looked up, so none is left dangling when one is missing.
+        const bool found[] = {Find(open, "RAROpenArchive"),
+                              Find(close, "RARCloseArchive"),
+                              Find(readHeader, "RARReadHeader"),
+                              Find(processFile, "RARProcessFile"),
+                              Find(setProcessData, "RARSetProcessDataProc"),
+                              Find(setChangeVol, "RARSetChangeVolProc"),
+                              Find(setPassword, "RARSetPassword")};
+        const bool complete =
+            std::all_of(std::begin(found), std::end(found), [](bool one) { return one; });
         Find(readHeaderEx, "RARReadHeaderEx");
         if (!complete) {
             dlclose(module);

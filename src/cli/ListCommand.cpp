@@ -7,6 +7,7 @@
 #include "browser/ArchivePath.h"
 #include "browser/FileListState.h"
 #include "cli/ToolCommand.h"
+#include "platform/qt/PathText.h"
 
 namespace vellumar::cli {
 namespace {
@@ -33,10 +34,12 @@ bool ParseListArgs(const std::vector<std::string>& args, ListArgs& parsed) {
 }
 
 void PrintEntry(const FileEntry& entry) {
+    // The caption as people read it; the full path as the file system's bytes, for scripts.
     std::string line = entry.caption.toStdString();
-    for (const QString& item : entry.subItems) {
+    for (std::size_t i = 0; i < entry.subItems.size(); ++i) {
         line += '\t';
-        line += item.toStdString();
+        line += i == FileEntry::FullPath ? PathBytes(entry.subItems[i])
+                                         : entry.subItems[i].toStdString();
     }
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -65,11 +68,11 @@ int RunList(const std::vector<std::string>& args) {
     }
     list.SetFileType(fileType);
 
-    const QString path = QString::fromStdString(parsed.path);
+    const QString path = PathText(parsed.path);
     list.SetDirectory(path);
     if (IsDriveList(parsed.path)) {
         list.UpdateFileList();
-    } else if (IsDriveList(list.Directory().toStdString())) {
+    } else if (IsDriveList(PathBytes(list.Directory()))) {
         return Fail("list: no such folder or archive: " + parsed.path);
     }
     for (const FileEntry& entry : list.Entries()) {

@@ -1,9 +1,9 @@
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QString>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "browser/FileListState.h"
 #include "cli/ToolCommand.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/PathText.h"
 
 namespace vellumar::cli {
 namespace {
@@ -90,7 +91,8 @@ int RunLoad(const std::vector<std::string>& args) {
     }
     const std::string& path = parsed.path;
     const std::string diskFile = IsArchivePath(path) ? ArchivePart(path) : path;
-    if (!QFileInfo(QString::fromStdString(diskFile)).isFile()) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(diskFile, error)) {
         return Fail("load: no such file: " + diskFile);
     }
     int argc = 1;
@@ -104,15 +106,14 @@ int RunLoad(const std::vector<std::string>& args) {
         // The built-in file types know only text and HTML; other types are named here.
         list.SetTypeCodeLookup([code = parsed.typeCode](const std::string&) { return code; });
     }
-    list.LoadFile(QString::fromStdString(path), parsed.limit, false);
+    list.LoadFile(PathText(path), parsed.limit, false);
     const std::int64_t length = list.LoadedLength();
     if (length < 0) {
         std::fprintf(stderr, "vellumar-tool: load: %lld (%s)\n", static_cast<long long>(length),
                      MeaningOf(length));
         return 1;
     }
-    if (length == 0 &&
-        (IsArchivePath(path) || QFileInfo(QString::fromStdString(path)).size() > 0)) {
+    if (length == 0 && (IsArchivePath(path) || std::filesystem::file_size(path, error) > 0)) {
         return Fail("load: nothing loaded from " + path);
     }
     std::fwrite(list.LoadedText().data(), 1, static_cast<std::size_t>(length), stdout);

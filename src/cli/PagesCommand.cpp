@@ -12,14 +12,11 @@
 #include "book/BookOwner.h"
 #include "book/BookText.h"
 #include "book/CanvasTextMetrics.h"
-#include "browser/FileListState.h"
+#include "cli/BookLoading.h"
 #include "cli/BookOptions.h"
 #include "cli/ToolCommand.h"
 #include "platform/ManualDispatcher.h"
 #include "platform/qt/QtCanvas.h"
-#include "textconv/BookDecoding.h"
-#include "textconv/PreparedBook.h"
-#include "textconv/TextPreparation.h"
 
 namespace vellumar::cli {
 namespace {
@@ -112,52 +109,6 @@ public:
     void Redraw() override {}
 };
 
-/// The lines the book receives, taken silently: the division starts once they are all in.
-class CollectedLines final : public PreparedBook {
-public:
-    explicit CollectedLines(BookLines& lines) : lines_(lines) {}
-    bool Threaded() const override { return true; }
-    std::int64_t StartOffset() const override { return 1; }
-    void SetLoading(bool) override {}
-    void ClearLines() override { lines_.ClearSilently(); }
-    void AppendLines(std::vector<std::string> more) override {
-        lines_.AppendSilently(std::move(more));
-    }
-    void ReplaceLines(std::vector<std::string> all) override {
-        lines_.AssignSilently(std::move(all));
-    }
-    void TextChanged() override {}
-
-private:
-    BookLines& lines_;
-};
-
-/// The book's lines as the reader gets them: read by the file list's loader and prepared by the
-/// text preparation, in chunks so that a large book is never held as one list of lines.
-/// Returns an error message, empty on success.
-/// The lines are in `page`, the book's code page (UTF-8 for the Unicode forms).
-std::string LoadLines(const PagesOptions& options, BookLines& lines, const CodePage*& page) {
-    FileListState list;
-    list.LoadFile(QString::fromStdString(options.path), 0, false);
-    if (list.LoadedLength() < 0) {
-        return "pages: cannot read " + options.path;
-    }
-    std::string bytes = list.TakeLoadedText();
-    bytes.resize(static_cast<std::size_t>(list.LoadedLength()));
-    DecodedBook decoded = DecodeBookFile(bytes, options.encoding, CodePage::Running());
-    std::string().swap(bytes);
-    std::string& text = decoded.text;
-    page = &decoded.Page();
-    TextPreparation preparation;
-    preparation.SetReflow(options.reflow);
-    preparation.SetEncoding(*page);
-    CollectedLines target(lines);
-    preparation.Prepare(
-        true, text, true, 1, [&target](const TextPreparation::BookCall& call) { call(target); },
-        preparation.BeginRun());
-    return {};
-}
-
 // The canvas lives on with the table: a UTF-8 book's narrow characters are measured as the
 // division meets them.
 CharWidthTable WidthsOf(const PagesOptions& options, const CodePage& page,
@@ -195,7 +146,9 @@ int RunPages(const std::vector<std::string>& args) {
     }
     BookLines lines;
     const CodePage* codePage = &CodePage::Running();
-    if (std::string error = LoadLines(options, lines, codePage); !error.empty()) {
+    if (std::string error =
+            LoadBookLines("pages", options.path, options.reflow, options.encoding, lines, codePage);
+        !error.empty()) {
         return Fail(error);
     }
     std::unique_ptr<QtCanvas> canvas;

@@ -1,4 +1,2 @@
 # list and load: the file list and the loading of a listed file's text.
-if(TARGET vellumar_browser)
-    target_link_libraries(vellumar-tool PRIVATE vellumar_browser)
-endif()
+target_link_libraries(vellumar-tool PRIVATE vellumar_browser)

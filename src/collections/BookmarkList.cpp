@@ -62,13 +62,6 @@ Bookmark ParseRow(std::string_view line) {
     return row;
 }
 
-std::string WithoutLineBreaks(std::string_view text) {
-    std::string line(text);
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    return line;
-}
-
 }  // namespace
 
 bool Bookmark::Empty() const {

@@ -50,13 +50,6 @@ std::optional<ParsedLine> ParseLine(std::string_view line) {
     return parsed;
 }
 
-std::string OneLineData(std::string_view data) {
-    std::string line(data);
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    return line;
-}
-
 void FormatNode(const TreeNode& node, int level, std::string& out) {
     out.append(static_cast<std::size_t>(level), '\t');
     out += OneLineText(node.spec.name);
@@ -65,7 +58,7 @@ void FormatNode(const TreeNode& node, int level, std::string& out) {
     out += '?';
     out += std::to_string(node.spec.selectedImage);
     out += '?';
-    out += OneLineData(node.spec.data);
+    out += WithoutLineBreaks(node.spec.data);
     out += '\n';
     for (const auto& child : node.Children()) {
         FormatNode(*child, level + 1, out);

@@ -170,7 +170,18 @@ void CollectionTreeView::OnItemChanged(QTreeWidgetItem* item, int column) {
         item->setText(0, ToQString(node->spec.name));
         filling_ = false;
     }
-    emit renamed(node, name);
+    if (state() != QAbstractItemView::EditingState) {
+        emit renamed(node, name);
+        return;
+    }
+    // The editor is still committing: a rebuild of the items now would pull the item from under
+    // it, so the tree hears of the new name once the edit has closed.
+    const std::uint64_t id = node->Id();
+    QTimer::singleShot(0, this, [this, id, name] {
+        if (TreeNode* renamedNode = tree_->Find(id); renamedNode != nullptr) {
+            emit renamed(renamedNode, name);
+        }
+    });
 }
 
 bool CollectionTreeView::DropOn(TreeNode& node, TreeNode& target) {

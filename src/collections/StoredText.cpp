@@ -1,12 +1,12 @@
 #include "collections/StoredText.h"
 
-#include "browser/ValidUtf8.h"
 #include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 namespace vellumar {
 
 std::string ReadStoredText(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
+    if (const Utf8Check check = CheckUtf8(bytes); check.valid && check.cutAtEnd == 0) {
         return std::string(bytes);
     }
     return CodePage::Running().ToUtf8(bytes);
@@ -20,6 +20,16 @@ std::string OneLineText(std::string_view text) {
     std::string line(text);
     for (char& c : line) {
         if (c == '\t' || c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return line;
+}
+
+std::string WithoutLineBreaks(std::string_view text) {
+    std::string line(text);
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') {
             c = ' ';
         }
     }

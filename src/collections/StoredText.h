@@ -16,6 +16,10 @@ std::string DisplayPath(std::string_view pathBytes);
 /// and indent with TABs, so such a character would move or split the entry.
 std::string OneLineText(std::string_view text);
 
+/// `text` with every CR and LF turned into a space; TABs stay. For a line's last fields (paths,
+/// positions, a node's data), which no TAB can move.
+std::string WithoutLineBreaks(std::string_view text);
+
 /// The file-name part of a path: what follows its last "/" or "|".
 std::string_view FileNamePart(std::string_view path);
 

@@ -70,6 +70,8 @@ void TFmCard::BuildControls() {
     ui_.date = new QDateEdit(this);
     ui_.date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     ui_.date->setCalendarPopup(true);
+    ui_.date->setMinimumWidth(
+        ui_.date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
     ui_.content = new QPlainTextEdit(this);
     ui_.memo = new QPlainTextEdit(this);
     for (QPlainTextEdit* text : {ui_.content, ui_.memo}) {

@@ -1,15 +1,16 @@
 #include "explorer/PathText.h"
 
-#include <QFile>
+#include "platform/qt/PathText.h"
 
 namespace vellumar {
 
+// The file list's lossless form: names that are not UTF-8 keep their bytes.
 QString PathToText(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return PathText(path);
 }
 
 std::string TextToPath(const QString& text) {
-    return QFile::encodeName(text).toStdString();
+    return PathBytes(text);
 }
 
 }  // namespace vellumar

@@ -16,6 +16,7 @@
 
 #include "app/ApplicationState.h"
 #include "browser/LsFileListView25.h"
+#include "explorer/FileOpsLink.h"
 #include "explorer/FileStatus.h"
 #include "explorer/MainCommands.h"
 #include "explorer/MainKeys.h"
@@ -61,6 +62,7 @@ TFmMain::TFmMain(ApplicationState& app, QWidget* parent)
         new TrayIcon([this] { RestoreFromTray(); }, [this] { ExecuteCommand(tag::kExit); }, this);
     ConnectList();
     ApplyStartSettings();
+    new FileOpsLink(*this, app_.programDir);
     qApp->installEventFilter(this);
 }
 
@@ -220,6 +222,10 @@ bool TFmMain::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this || QApplication::activePopupWidget()) {
+        return false;
+    }
+    // A name being edited in the file list takes every key it is typed with (spaces, Esc).
+    if (type == QEvent::KeyPress && widget != list_ && list_->isAncestorOf(widget)) {
         return false;
     }
     if (type == QEvent::Wheel) {

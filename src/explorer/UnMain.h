@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "explorer/LoadDispatcher.h"
 #include "explorer/LoadTimer.h"
-#include "platform/qt/QtUiDispatcher.h"
 #include "windows/CommandTable.h"
 #include "windows/WindowLinks.h"
 
@@ -77,6 +77,8 @@ public:
     std::string CurrentFile() const override { return currentFile_; }
     SessionFlags& Flags() override { return flags_; }
     std::optional<std::int64_t> FinishLoadTimer() override { return loadTimer_.Finish(); }
+    /// A forwarded command runs once the part that owns it has registered it.
+    bool IsCommandAvailable(int tag) const override { return registered_.contains(tag); }
 
     /// Copies the current scheme into `book`; the reading book also gets its header, page
     /// count and speed-reading settings.
@@ -157,7 +159,7 @@ private:
     TrayIcon* tray_ = nullptr;
     QMenu* viewMenu_ = nullptr;
 
-    QtUiDispatcher dispatcher_;
+    LoadDispatcher dispatcher_;
     LoadTimer loadTimer_;
     std::string currentFile_;
     /// The window's caption at creation, kept as the application title text.

@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "fileops/FileNames.h"
@@ -74,9 +76,44 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-/// A free name beside `target` for writing before the rename into place.
-std::string TemporaryBeside(const std::string& target) {
-    return ChildPath(FolderOf(target), "." + BaseName(target) + ".vellumar-part");
+/// Makes something under a fresh hidden name in `folder` with `make`, which fails with EEXIST
+/// while the name is taken. The name, or empty text with errno set.
+std::string MakeFresh(const std::string& folder,
+                      const std::function<bool(const std::string&)>& make) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = ChildPath(folder, ".vellumar-part-" + std::to_string(::getpid()) +
+                                                       "-" + std::to_string(counter++));
+        if (make(name)) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
+}
+
+/// Creates the link `target` pointing to `pointsTo`; with `replace`, beside it first and then
+/// renamed over what is there, so the old entry goes only once the new one exists.
+bool PlaceLink(const std::string& pointsTo, const std::string& target, bool replace) {
+    if (!replace) {
+        return ::symlink(pointsTo.c_str(), target.c_str()) == 0;
+    }
+    const std::string made = MakeFresh(FolderOf(target), [&pointsTo](const std::string& name) {
+        return ::symlink(pointsTo.c_str(), name.c_str()) == 0;
+    });
+    if (made.empty()) {
+        return false;
+    }
+    if (::rename(made.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(made.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -357,10 +394,13 @@ FileOperations::Outcome FileOperations::CopyFile(Work& work, const std::string& 
         work.failures.push_back({source, ErrorText(errno)});
         return Outcome::Failed;
     }
-    const std::string partial = TemporaryBeside(target);
-    ::unlink(partial.c_str());
-    Fd out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!out.ok()) {
+    int fd = -1;
+    const std::string partial = MakeFresh(FolderOf(target), [&fd](const std::string& name) {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return fd >= 0;
+    });
+    Fd out(fd);
+    if (partial.empty() || !out.ok()) {
         work.failures.push_back({target, ErrorText(errno)});
         return Outcome::Failed;
     }
@@ -414,16 +454,8 @@ FileOperations::Outcome FileOperations::CopyLink(Work& work, const std::string& 
         work.failures.push_back({source, error.message()});
         return Outcome::Failed;
     }
-    const std::string made = replace ? TemporaryBeside(target) : target;
-    if (replace) {
-        ::unlink(made.c_str());
-    }
-    if (::symlink(pointsTo.c_str(), made.c_str()) != 0 ||
-        (replace && ::rename(made.c_str(), target.c_str()) != 0)) {
+    if (!PlaceLink(pointsTo.string(), target, replace)) {
         work.failures.push_back({target, ErrorText(errno)});
-        if (replace) {
-            ::unlink(made.c_str());
-        }
         return Outcome::Failed;
     }
     return StepProgress(work, source) ? Outcome::Done : Outcome::Cancelled;
@@ -445,16 +477,8 @@ FileOperations::Outcome FileOperations::MakeLink(Work& work, const std::string& 
             return answer;
         }
     }
-    const std::string made = targetExists ? TemporaryBeside(target) : target;
-    if (targetExists) {
-        ::unlink(made.c_str());
-    }
-    if (::symlink(absolute.c_str(), made.c_str()) != 0 ||
-        (targetExists && ::rename(made.c_str(), target.c_str()) != 0)) {
+    if (!PlaceLink(absolute, target, targetExists)) {
         work.failures.push_back({target, ErrorText(errno)});
-        if (targetExists) {
-            ::unlink(made.c_str());
-        }
         return Outcome::Failed;
     }
     return Outcome::Done;

@@ -41,6 +41,7 @@ class FileOperations {
 public:
     /// `progress` may be null: nothing is shown and nothing can stop the operation.
     explicit FileOperations(IDialogs& dialogs, IFileOpProgress* progress = nullptr);
+    void SetProgress(IFileOpProgress* progress) { progress_ = progress; }
 
     /// Copies, moves or links every source into `targetFolder` under its own name. A source
     /// already in the target folder is left alone; a folder is never put into itself.

@@ -59,6 +59,12 @@ FileTypeTable::FileTypeTable() {
     Fill({}, {});
 }
 
+FileTypeTable FileTypeTable::Defaults() {
+    FileTypeTable table;
+    table.Fill(kDefaultStoredMask, {});
+    return table;
+}
+
 void FileTypeTable::Fill(std::string_view filemask, std::string_view filetypeused) {
     rows_ = {
         {"", "txt", std::string(kTextMemo)},

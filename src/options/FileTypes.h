@@ -11,6 +11,8 @@ namespace vellumar {
 inline constexpr std::string_view kTextTypeCode = "TXT";
 /// Type code of files read through the HTML converter plug-in.
 inline constexpr std::string_view kHtmlTypeCode = "HTM";
+/// Type code of EPUB books, read through the EPUB converter plug-in.
+inline constexpr std::string_view kEpubTypeCode = "EPU";
 
 /// One row of the file-type table. A valid cell holding "0" means not valid; anything else, the
 /// empty text included, means valid.
@@ -49,9 +51,14 @@ public:
     static constexpr std::string_view kHtmlMemo = "HTM - Html File";
     /// Rows that cannot be deleted.
     static constexpr std::size_t kBuiltInRows = 3;
+    /// The `filemask` setting before the user edits the table: one ordinary row for EPUB books,
+    /// so that they are listed and read from the start and can still be removed like any row.
+    static constexpr std::string_view kDefaultStoredMask = "epub;EPUB - EPUB Book;";
 
     /// The three built-in rows.
     FileTypeTable();
+    /// The table that settings without a `filemask` of their own describe.
+    static FileTypeTable Defaults();
 
     /// Replaces the table by the built-in rows plus what the stored settings describe.
     void Fill(std::string_view filemask, std::string_view filetypeused);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMimeDatabase>
 
 #include "options/FmInstall.h"
@@ -20,6 +21,12 @@ std::string ShellIcon(const InstallLayout& layout) {
         }
     }
     return "vellumar";
+}
+
+QIcon ProgramIcon(const InstallLayout& layout) {
+    const std::string image = layout.FindDataFile("icons/vellumar-256.png");
+    QIcon shipped = image.empty() ? QIcon() : QIcon(QFile::decodeName(image.c_str()));
+    return layout.IsInstalled() ? QIcon::fromTheme("vellumar", shipped) : shipped;
 }
 
 std::string SystemMimeTypeOf(std::string_view extension) {
@@ -42,6 +49,7 @@ ShellIntegration ShellIntegrationOfProcess() {
 
 int RunInstallMode(const DialogRunner& run) {
     TFmInstall dialog(ShellIntegrationOfProcess());
+    dialog.setWindowIcon(ProgramIcon(RunningInstallLayout()));
     run(dialog);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/InstallLayout.h"
 
 class QDialog;
+class QIcon;
 
 namespace vellumar {
 
@@ -16,6 +17,10 @@ void ExecDialog(QDialog& dialog);
 /// The icon desktop entries name: the theme's "vellumar" for an installed program, else the
 /// image shipped beside the executable, so that a build tree's entries show it too.
 std::string ShellIcon(const InstallLayout& layout);
+
+/// The program's icon for its windows: the theme's for an installed program, else the image
+/// shipped beside the executable.
+QIcon ProgramIcon(const InstallLayout& layout);
 
 /// The MIME type the system's database gives files with `extension`; empty when none.
 std::string SystemMimeTypeOf(std::string_view extension);

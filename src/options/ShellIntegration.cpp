@@ -1,5 +1,6 @@
 #include "options/ShellIntegration.h"
 
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +81,24 @@ void RemoveEntry(const std::string& path, std::vector<std::string>& failures) {
     }
 }
 
+/// Desktop entries are UTF-8 text: a path that is not cannot be named in one.
+bool IsUtf8(const std::string& text) {
+    iconv_t check = ::iconv_open("UTF-8", "UTF-8");
+    if (check == reinterpret_cast<iconv_t>(-1)) {
+        return true;
+    }
+    std::string in = text;
+    std::string out(text.size() + 4, '\0');
+    char* inPointer = in.data();
+    char* outPointer = out.data();
+    std::size_t inLeft = in.size();
+    std::size_t outLeft = out.size();
+    const bool valid =
+        ::iconv(check, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
+    ::iconv_close(check);
+    return valid && inLeft == 0;
+}
+
 }  // namespace
 
 ShellPlaces ShellPlacesFor(const ShellEnvironment& environment) {
@@ -107,6 +126,12 @@ std::string ShellIntegration::ProgramsFolder() const {
 
 std::vector<std::string> ShellIntegration::Install(const InstallChoices& choices) const {
     std::vector<std::string> failures;
+    if (!IsUtf8(target_.executable)) {
+        failures.push_back(Failure(target_.executable,
+                                   "the program's path is not UTF-8, which desktop entries "
+                                   "cannot name; nothing was written"));
+        return failures;
+    }
     const std::string folderEntry(kFolderEntryName);
     const std::string fileEntry(kFileEntryName);
     if (choices.folderMenu) {

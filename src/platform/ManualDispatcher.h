@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -16,11 +17,13 @@ public:
     void Post(std::function<void()> call) override;
     /// Runs every queued call, including calls queued while running; returns how many ran.
     std::size_t RunPending();
-    /// Drains the queue until `done` holds or `timeoutMs` passes; true when `done` held.
+    /// Drains the queue until `done` holds or `timeoutMs` passes; true when `done` held. Sleeps
+    /// until a call is posted, checking `done` after each drain and every 20 ms besides.
     bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
 private:
     std::mutex mutex_;
+    std::condition_variable posted_;
     std::deque<std::function<void()>> queue_;
 };
 

@@ -3,6 +3,7 @@
 #include <opencc.h>
 
 #include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 namespace vellumar {
 namespace {
@@ -12,30 +13,8 @@ const opencc_t kNoConverter = reinterpret_cast<opencc_t>(-1);
 // OpenCC stops at a zero byte and refuses bytes that are not UTF-8; the check keeps both from
 // cutting a text short without a word.
 bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80                    ? 1
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-        if (length == 0 || i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        const auto second = static_cast<unsigned char>(text[i + 1 < text.size() ? i + 1 : i]);
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
+    const Utf8Check check = CheckUtf8(text);
+    return check.valid && check.cutAtEnd == 0;
 }
 
 }  // namespace

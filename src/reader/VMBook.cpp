@@ -584,4 +584,11 @@ void ApplyVMBook1Design(TVMBook& book) {
     book.SetMarginBottom(20);
 }
 
+void TVMBook::SetLoading(bool loading) {
+    loading_.store(loading);
+    if (!loading) {
+        model_->LoadingEnded();  // a division waiting for more lines takes what there is
+    }
+}
+
 }  // namespace vellumar

@@ -112,7 +112,7 @@ public:
     /// Once the host has applied its settings: lets division and layout happen, and starts them.
     void SetLayoutEnabled(bool enabled);
     bool Loading() const override { return loading_.load(); }
-    void SetLoading(bool loading) { loading_.store(loading); }
+    void SetLoading(bool loading);
 
     /// Body line height: the larger of the font's point size and its pixel height.
     int LineHeight() const { return geometry_.lineHeight; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/PhraseConverter.h"
+
 namespace vellumar {
 namespace {
 
@@ -22,19 +24,20 @@ MenuSpec AddMarkMenu() {
     return Sub("Add Mark", {Cmd(kCmdMarkYellow), Cmd(kCmdMarkRed), Cmd(kCmdMarkBlue)});
 }
 
-constexpr std::array kUnbuilt{kCmdSpeedOptions, kCmdOptions,       kCmdInstall,
-                              kCmdAddFavorite,  kCmdCleanFavorite, kCmdNewCard,
-                              kCmdCleanCards,   kCmdNewBookmark,   kCmdUseBookmark};
+constexpr std::array kUnbuilt{kCmdSpeedOptions,  kCmdOptions,    kCmdInstall,    kCmdAddFavorite,
+                              kCmdCleanFavorite, kCmdNewCard,    kCmdCleanCards, kCmdNewBookmark,
+                              kCmdUseBookmark,   kCmdExportNotes};
 
-constexpr std::array kForwarded{kCmdExit,          kCmdOptions,     kCmdInstall,    kCmdAddFavorite,
-                                kCmdCleanFavorite, kCmdNewCard,     kCmdCleanCards, kCmdHelp,
-                                kCmdShortcutKeys,  kCmdAbout,       kCmdPrivacy,    kCmdWebSite,
-                                kCmdLicense,       kCmdNewBookmark, kCmdUseBookmark};
+constexpr std::array kForwarded{
+    kCmdExit,          kCmdOptions,     kCmdInstall,     kCmdAddFavorite,
+    kCmdCleanFavorite, kCmdNewCard,     kCmdCleanCards,  kCmdHelp,
+    kCmdShortcutKeys,  kCmdAbout,       kCmdPrivacy,     kCmdWebSite,
+    kCmdLicense,       kCmdNewBookmark, kCmdUseBookmark, kCmdExportNotes};
 
 }  // namespace
 
 std::vector<CommandSpec> BookCommandSpecs() {
-    return {
+    std::vector<CommandSpec> specs = {
         {kCmdExit, "&Exit", "", false},
         {kCmdOpenFile, "&Open File              CTRL+O", "Open File", false},
         {kCmdViewFile, "&View File               CTRL+W", "", false},
@@ -86,7 +89,17 @@ std::vector<CommandSpec> BookCommandSpecs() {
         {kCmdGbToBig5, "Big5->GB Code", "", true},
         {kCmdNewBookmark, "New Book&mark...  CTRL+M", "", false},
         {kCmdUseBookmark, "Use &Bookmark       CTRL+B", "Use Bookmark", false},
+        {kCmdExportNotes, "E&xport Notes...", "", false},
+        {kCmdContents, "C&ontents                 F9", "Contents", true},
+        {kCmdPreChapter, "Pre C&hapter     CTRL+PgUp", "", false},
+        {kCmdNextChapter, "Next Ch&apter    CTRL+PgDn", "", false},
     };
+    for (int tag = kCmdPhraseFirst; tag <= kCmdPhraseLast; ++tag) {
+        specs.push_back(
+            {tag, PhraseConversions()[static_cast<std::size_t>(tag - kCmdPhraseFirst)].caption, "",
+             true});
+    }
+    return specs;
 }
 
 bool IsUnbuiltCommand(int tag) {
@@ -103,18 +116,21 @@ std::vector<MenuSpec> BookMenuBar() {
                       Cmd(kCmdViewFile), Cmd(kCmdFileAttr), Sep(), Cmd(kCmdPreFile),
                       Cmd(kCmdNextFile), Sep(), Sub(kReopenTitle, {}), Sep(), Cmd(kCmdExit)}),
         Sub("&Edit", {Cmd(kCmdCopy), Sep(), Cmd(kCmdFind)}),
-        Sub("&View", {Cmd(kCmdBrowse), Cmd(kCmdToolBar), Cmd(kCmdStatusBar), Sep(),
-                      Cmd(kCmdFullScreen), Cmd(kCmdTwoPages), Sep(), Cmd(kCmdHtmlFile),
-                      Sub("File Code", {Cmd(kCmdDecodeNormal), Cmd(kCmdDecodeMime),
-                                        Cmd(kCmdDecodeQp), Cmd(kCmdDecodeHz)}),
-                      Sep(), Cmd(kCmdRefresh)}),
+        Sub("&View",
+            {Cmd(kCmdBrowse), Cmd(kCmdToolBar), Cmd(kCmdStatusBar), Sep(), Cmd(kCmdFullScreen),
+             Cmd(kCmdTwoPages), Cmd(kCmdContents), Sep(), Cmd(kCmdHtmlFile),
+             Sub("File Code",
+                 {Cmd(kCmdDecodeNormal), Cmd(kCmdDecodeMime), Cmd(kCmdDecodeQp), Cmd(kCmdDecodeHz),
+                  Sep(), Cmd(kCmdPhraseFirst), Cmd(kCmdPhraseFirst + 1), Cmd(kCmdPhraseFirst + 2),
+                  Cmd(kCmdPhraseFirst + 3), Cmd(kCmdPhraseFirst + 4), Cmd(kCmdPhraseLast)}),
+             Sep(), Cmd(kCmdRefresh)}),
         Sub("&Page", {Cmd(kCmdFirstPage), Cmd(kCmdPrePage), Cmd(kCmdNextPage), Cmd(kCmdLastPage),
-                      Sep(), Cmd(kCmdGotoPage)}),
+                      Sep(), Cmd(kCmdGotoPage), Sep(), Cmd(kCmdPreChapter), Cmd(kCmdNextChapter)}),
         Sub("&Speed", {Cmd(kCmdSpeedRun), Cmd(kCmdSpeedOptions)}),
         Sub("F&avorite", {Cmd(kCmdAddFavorite), Cmd(kCmdCleanFavorite), Sep()}),
-        Sub("&Tools",
-            {Cmd(kCmdNewBookmark), Cmd(kCmdUseBookmark), Sep(), AddMarkMenu(), Cmd(kCmdDeleteMark),
-             Sep(), Cmd(kCmdNewCard), Cmd(kCmdCleanCards), Sep(), Cmd(kCmdOptions)}),
+        Sub("&Tools", {Cmd(kCmdNewBookmark), Cmd(kCmdUseBookmark), Sep(), AddMarkMenu(),
+                       Cmd(kCmdDeleteMark), Sep(), Cmd(kCmdNewCard), Cmd(kCmdCleanCards),
+                       Cmd(kCmdExportNotes), Sep(), Cmd(kCmdOptions)}),
         Sub("&Help", {Cmd(kCmdHelp), Cmd(kCmdShortcutKeys), Cmd(kCmdLicense), Sep(),
                       Cmd(kCmdWebSite), Cmd(kCmdPrivacy), Sep(), Cmd(kCmdAbout)}),
     };

@@ -60,6 +60,15 @@ inline constexpr int kCmdBig5ToGb = 671;
 inline constexpr int kCmdGbToBig5 = 672;
 inline constexpr int kCmdNewBookmark = 801;
 inline constexpr int kCmdUseBookmark = 802;
+/// The open book's marks, bookmarks and cards written as one Markdown file.
+inline constexpr int kCmdExportNotes = 803;
+// A book's contents and the conversions by phrases, beyond the commands of old.
+inline constexpr int kCmdContents = 69;
+inline constexpr int kCmdPreChapter = 78;
+inline constexpr int kCmdNextChapter = 79;
+/// The conversions by phrases, in the order of `PhraseConversions()`.
+inline constexpr int kCmdPhraseFirst = 680;
+inline constexpr int kCmdPhraseLast = 685;
 /// Tool-bar separators.
 inline constexpr int kSeparator = 999;
 

@@ -49,7 +49,7 @@ bool TFmBook::CanPrepareAgain() const {
 
 bool TFmBook::ShowsPlainForm() const {
     const DecodeSwitches switches = preparation_->Switches();
-    return !preparation_->HtmlFlag() && !preparation_->ConversionFlagA() &&
+    return !PhraseViewShown() && !preparation_->HtmlFlag() && !preparation_->ConversionFlagA() &&
            !preparation_->ConversionFlagB() && !switches.base64 && !switches.quotedPrintable &&
            !switches.hz;
 }
@@ -77,16 +77,24 @@ void TFmBook::ToggleHtml() {
     PrepareAgain(CurrentConversion(*preparation_));
 }
 
+bool TFmBook::PrepareTextAgain() {
+    if (!CanPrepareAgain()) {
+        return false;
+    }
+    PrepareAgain(CurrentConversion(*preparation_));
+    return true;
+}
+
 void TFmBook::PrepareAgain(int conversion) {
     // A newer run number drops whatever an ended run still has on its way to the book, so none
     // of it lands after the new text.
     preparation_->BeginRun();
     const auto type = static_cast<ConversionType>(conversion);
     if (preparation_->HtmlFlag()) {
-        HtmlReducingBook reducing(*prepared_);
+        HtmlReducingBook reducing(PreparedVMBook::For(*book_));
         preparation_->RedecodeText(type, reducing);
     } else {
-        preparation_->RedecodeText(type, *prepared_);
+        preparation_->RedecodeText(type, PreparedVMBook::For(*book_));
     }
     saveAllowed_ = false;
 }

@@ -8,6 +8,7 @@
 #include "browser/FileEntry.h"
 #include "browser/LsFileListView25.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/PathText.h"
 #include "platform/qt/QtTextMetrics.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
@@ -77,7 +78,7 @@ void TFmBook::FileInformation() {
         size = std::to_string(book_->Lines().TextSize());
     } else {
         for (const FileEntry& entry : explorer_.FileList().State().Entries()) {
-            if (entry.Path().toStdString() == name) {
+            if (PathBytes(entry.Path()) == name) {
                 size = entry.subItems[FileEntry::Size].toStdString();
                 date = entry.subItems[FileEntry::Date].toStdString();
                 break;
@@ -167,7 +168,7 @@ void TFmBook::OpenClipboard() {
     // The clipboard's text comes in the running code page, whatever the last book was in.
     book_->SetBookEncoding(PlainEncodingOf(CodePage::Running()));
     preparation_->SetEncoding(book_->Encoding());
-    preparation_->PrepareText(true, bytes, *prepared_);
+    preparation_->PrepareText(true, bytes, PreparedVMBook::For(*book_));
     // Prepared in one go: a chunked hand-over has nothing more to wait for.
     if (book_->Loading()) {
         book_->SetLoading(false);

@@ -31,9 +31,11 @@ BookKey MapUnmodifiedKey(int key, bool ctrl, bool shift) {
         case Qt::Key_F1:
             return Command(kCmdHelp);
         case Qt::Key_PageDown:
+            return ctrl ? Command(kCmdNextChapter) : BookKey{Kind::NextScreen, 0};
+        case Qt::Key_PageUp:
+            return ctrl ? Command(kCmdPreChapter) : BookKey{Kind::PreviousScreen, 0};
         case Qt::Key_Right:
             return {Kind::NextScreen, 0};
-        case Qt::Key_PageUp:
         case Qt::Key_Left:
             return {Kind::PreviousScreen, 0};
         case Qt::Key_Space:
@@ -55,6 +57,8 @@ BookKey MapUnmodifiedKey(int key, bool ctrl, bool shift) {
             return Command(kCmdRefresh);
         case Qt::Key_F7:
             return Command(kCmdFullScreen);
+        case Qt::Key_F9:
+            return Command(kCmdContents);
         default:
             return {};
     }

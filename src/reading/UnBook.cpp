@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -15,6 +18,8 @@
 #include "app/GeneralSettings.h"
 #include "app/SettingsStore.h"
 #include "platform/Dialogs.h"
+#include "platform/PhraseJob.h"
+#include "platform/qt/QtUiDispatcher.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
@@ -25,6 +30,8 @@
 #include "reading/WindowBounds.h"
 #include "textconv/TextPreparation.h"
 #include "windows/CommandActions.h"
+#include "windows/ContentsPanel.h"
+#include "windows/ReadingContents.h"
 #include "windows/StatusPanels.h"
 
 namespace vellumar {
@@ -80,15 +87,23 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     panel_->setObjectName(QStringLiteral("Panel1"));
     auto* panelLayout = new QVBoxLayout(panel_);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    book_ = new TVMBook(panel_);
+    auto* split = new QSplitter(Qt::Horizontal, panel_);
+    contentsPanel_ = new ContentsPanel(split);
+    book_ = new TVMBook(split);
     book_->setObjectName(QStringLiteral("VMBook2"));
-    panelLayout->addWidget(book_);
+    split->addWidget(contentsPanel_);
+    split->addWidget(book_);
+    split->setStretchFactor(1, 1);
+    split->setCollapsible(1, false);
+    split->setSizes({200, 800});
+    contentsPanel_->hide();
+    panelLayout->addWidget(split);
     ApplyVMBook2Design(*book_);
-    prepared_ = std::make_unique<PreparedVMBook>(*book_);
 
     status_ = new StatusPanels(this);
     status_->setObjectName(QStringLiteral("StatusBar1"));
     status_->setAutoFillBackground(true);
+    BuildContents();
     layout_->addWidget(controlBar_);
     layout_->addWidget(panel_, 1);
     layout_->addWidget(status_);
@@ -97,7 +112,6 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     BuildToolBar();
 
     book_->setContextMenuPolicy(Qt::CustomContextMenu);
-    book_->installEventFilter(this);
     connect(book_, &QWidget::customContextMenuRequested, this, &TFmBook::ShowPopup);
     connect(book_, &TVMBook::clicked, this, &TFmBook::OnBookClicked);
     connect(book_, &TVMBook::doubleClicked, this, &TFmBook::OnBookDoubleClicked);
@@ -125,15 +139,18 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     if (general.bookwinmax) {
         setWindowState(Qt::WindowMaximized);
     }
+    // The explorer may still be under construction: nothing here may call it.
     if (general.bookmax) {
         fullScreen_ = false;
-        MenuItemClick(kCmdFullScreen);
+        SetFullScreen(true);
     }
-    RefreshOwnCommandStates();
+    actions_->Sync();
 }
 
 TFmBook::~TFmBook() {
     qApp->removeEventFilter(this);
+    phraseJob_.reset();
+    delete contents_;  // before the book it watches goes with the child widgets
     book_->Book().StopDivision();
 }
 
@@ -236,14 +253,28 @@ void TFmBook::MenuItemClick(int tag) {
         case kCmdDecodeMime:
         case kCmdDecodeQp:
         case kCmdDecodeHz:
+            phraseTag_ = 0;
             ChooseDecoding(tag);
             break;
         case kCmdCharNormal:
         case kCmdBig5ToGb:
         case kCmdGbToBig5:
+            phraseTag_ = 0;
             ChooseCharCode(tag);
             break;
+        case kCmdContents:
+            ToggleContents();
+            break;
+        case kCmdPreChapter:
+            contents_->PreviousChapter();
+            break;
+        case kCmdNextChapter:
+            contents_->NextChapter();
+            break;
         default:
+            if (tag >= kCmdPhraseFirst && tag <= kCmdPhraseLast) {
+                ChoosePhrase(tag);
+            }
             break;
     }
     explorer_.RefreshCommandStates();
@@ -255,7 +286,7 @@ void TFmBook::RefreshOwnCommandStates() {
     const bool clipboard = explorer_.Flags().clipboardBook;
     for (const CommandSpec& spec : commands_.Specs()) {
         if (IsUnbuiltCommand(spec.tag)) {
-            commands_.SetEnabled(spec.tag, false);
+            commands_.SetEnabled(spec.tag, explorer_.IsCommandAvailable(spec.tag));
         }
     }
     const bool saveEnabled = modified && saveAllowed_ && Source() == BookSource::TextFile;
@@ -288,6 +319,7 @@ void TFmBook::RefreshOwnCommandStates() {
                     kCmdCharNormal, kCmdBig5ToGb, kCmdGbToBig5}) {
         commands_.SetEnabled(tag, canPrepare);
     }
+    RefreshChapterCommands();
     actions_->Sync();
     SyncRecentActions();
 }
@@ -325,6 +357,11 @@ void TFmBook::AddRecentFile(const std::string& path) {
     SyncRecentActions();
 }
 
+void TFmBook::ReloadRecentFiles(const SettingsStore& settings) {
+    recent_.Load(settings.File());
+    SyncRecentActions();
+}
+
 bool TFmBook::SaveRecentFiles(SettingsStore& settings) {
     if (recent_.Save(settings.File())) {
         return true;
@@ -335,7 +372,7 @@ bool TFmBook::SaveRecentFiles(SettingsStore& settings) {
 
 void TFmBook::ShowForReading() {
     if (fullScreen_) {
-        showFullScreen();
+        ShowFullScreenNow();
     } else {
         show();
     }
@@ -352,8 +389,6 @@ void TFmBook::SetCaption(const std::string& caption) {
 }
 
 void TFmBook::BeginLoadGauge() {
-    loadTimer_.start();
-    loadPending_ = true;
     status_->SetGauge(true);
     status_->SetText(kTotPagesPanel, QString());
 }
@@ -391,7 +426,7 @@ void TFmBook::SetFullScreen(bool on) {
         controlBar_->hide();
         status_->hide();
         if (isVisible()) {
-            showFullScreen();
+            ShowFullScreenNow();
         } else {
             setWindowState(Qt::WindowFullScreen);
         }
@@ -414,6 +449,16 @@ void TFmBook::SetFullScreen(bool on) {
     commands_.SetChecked(kCmdFullScreen, on);
     actions_->Sync();
     update();
+}
+
+// Without a window manager that honours the full-screen state the window would keep its size,
+// so it is given the screen's bounds as well.
+void TFmBook::ShowFullScreenNow() {
+    showFullScreen();
+    if (const QScreen* current = screen(); current != nullptr) {
+        setGeometry(current->geometry());
+    }
+    PlaceBars();
 }
 
 void TFmBook::TrackBarsAt(int y) {
@@ -503,13 +548,21 @@ void TFmBook::showEvent(QShowEvent* event) {
     if (fullScreen_) {
         PlaceBars();
     }
+    RefreshOwnCommandStates();
 }
 
 void TFmBook::closeEvent(QCloseEvent* event) {
-    // The program ends through the explorer's one close, which saves everything in order.
+    // The program ends through the explorer's one close, which saves everything in order and
+    // may close this window on its way.
+    if (closing_) {
+        event->accept();
+        return;
+    }
     event->ignore();
     if (QuerySaveModified()) {
+        closing_ = true;
         explorer_.CloseProgram();
+        closing_ = false;
     }
 }
 
@@ -556,6 +609,10 @@ void TFmBook::ToggleTwoPages() {
     const bool two = book_->PageShows() != 2;
     book_->SetPageShows(two ? 2 : 1);
     commands_.SetChecked(kCmdTwoPages, two);
+    // The tool button shows what the book shows now.
+    actions_->Action(kCmdTwoPages)
+        ->setIcon(style()->standardIcon(two ? QStyle::SP_FileDialogListView
+                                            : QStyle::SP_FileDialogDetailedView));
 }
 
 void TFmBook::AddMark(int colour) {
@@ -597,9 +654,8 @@ void TFmBook::OnDivPages() {
                      QStringLiteral("Tot Pages:%1").arg(text.PageCount() * book_->PageShows()));
     book_->Redraw();
     status_->SetGauge(false);
-    if (loadPending_) {
-        status_->SetText(StatusPanels::kGauge, QStringLiteral("%1 MS").arg(loadTimer_.elapsed()));
-        loadPending_ = false;
+    if (const std::optional<std::int64_t> elapsed = explorer_.FinishLoadTimer()) {
+        status_->SetText(StatusPanels::kGauge, QStringLiteral("%1 MS").arg(*elapsed));
     }
 }
 

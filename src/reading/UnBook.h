@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -24,9 +23,12 @@ namespace vellumar {
 
 struct ApplicationState;
 class CommandActions;
+class ContentsPanel;
+class PhraseJob;
+class QtUiDispatcher;
+class ReadingContents;
 class FindDialog;
 class IBookDialogs;
-class PreparedVMBook;
 class TFmEditSel;
 class TFmGoPage;
 class TextPreparation;
@@ -59,6 +61,8 @@ public:
     void BeginLoadGauge() override;
     void StoreWindowState(GeneralSettings& general) override;
     void RefreshOwnCommandStates() override;
+    bool PrepareTextAgain() override;
+    void ReloadRecentFiles(const SettingsStore& settings) override;
 
     /// Runs the command `tag`; tags of other windows go to the explorer.
     void MenuItemClick(int tag);
@@ -92,6 +96,11 @@ public:
     QMenu* SelectionPopup() { return popupSelection_; }
     /// The pop-up the book's context request opens now.
     QMenu* CurrentPopup();
+    ContentsPanel* Contents() { return contentsPanel_; }
+    ReadingContents* ContentsLink() { return contents_; }
+    /// A conversion by phrases is under way or shown.
+    bool PhraseRunning() const;
+    bool PhraseViewShown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,6 +129,7 @@ private:
     void OnDivPages();
     void ShowPopup();
     void PlaceBars();
+    void ShowFullScreenNow();
 
     // Text preparation again (BookDecoding.cpp).
     void ChooseDecoding(int tag);
@@ -129,6 +139,12 @@ private:
     bool CanPrepareAgain() const;
     /// The shown text is the file's own form: no decoding, conversion or HTML reduction.
     bool ShowsPlainForm() const;
+
+    // The book's contents and the conversions by phrases (BookChapters.cpp).
+    void BuildContents();
+    void ToggleContents();
+    void ChoosePhrase(int tag);
+    void RefreshChapterCommands();
 
     // File commands (BookFileCommands.cpp).
     void OpenFile();
@@ -164,7 +180,6 @@ private:
     QToolBar* toolBar_ = nullptr;
     QWidget* panel_ = nullptr;
     TVMBook* book_ = nullptr;
-    std::unique_ptr<PreparedVMBook> prepared_;
     StatusPanels* status_ = nullptr;
     QMenu* popupPlain_ = nullptr;
     QMenu* popupSelection_ = nullptr;
@@ -183,8 +198,16 @@ private:
     /// The release that ends a double click is not a click of its own.
     bool swallowClick_ = false;
     bool minimizing_ = false;
-    QElapsedTimer loadTimer_;
-    bool loadPending_ = false;
+    /// The explorer's close is running.
+    bool closing_ = false;
+    std::unique_ptr<QtUiDispatcher> ui_;
+    ContentsPanel* contentsPanel_ = nullptr;
+    ReadingContents* contents_ = nullptr;
+    std::unique_ptr<PhraseJob> phraseJob_;
+    /// The phrase conversion shown, and the kept text it was made from: a new book's text
+    /// ends the view.
+    int phraseTag_ = 0;
+    std::shared_ptr<const std::string> phraseRaw_;
 };
 
 }  // namespace vellumar

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "textconv/GbBig5.h"
 #include "textconv/Reflow.h"
@@ -13,7 +12,6 @@ namespace vellumar {
 namespace {
 
 constexpr auto kStopWait = std::chrono::milliseconds(10000);
-constexpr auto kPoll = std::chrono::milliseconds(1);
 
 // Reads a text one line at a time. With a cleaned copy to fill, it cleans each line's bytes
 // into that copy as it goes, so the first lines are ready long before the whole text has been
@@ -188,7 +186,9 @@ void TextPreparation::Prepare(bool cleaning, std::string_view bytes, bool thread
     auto rawText = std::make_shared<std::string>();
     RawLineReader reader(bytes, rawText.get());
     const bool finished = ForEachRawLine(reader, Encoding(), take);
-    Publish(std::move(rawText), run);
+    // A stopped run's text is cut short; keeping it (or the previous book's) would let a change
+    // of decoding show a text that is not this book's. It leaves no raw text instead.
+    Publish(finished ? std::move(rawText) : std::make_shared<std::string>(), run);
     if (finished) {
         walk.Finish();
     }
@@ -239,6 +239,16 @@ void TextPreparation::RedecodeText(ConversionType type, PreparedBook& target) {
             lines = SplitLines(*raw);
             break;
     }
+    ReplaceDecoded(std::move(lines), target);
+}
+
+void TextPreparation::RedecodeConverted(std::string_view converted, PreparedBook& target) {
+    flagA_.store(false);
+    flagB_.store(false);
+    ReplaceDecoded(SplitLines(converted), target);
+}
+
+void TextPreparation::ReplaceDecoded(std::vector<std::string> lines, PreparedBook& target) {
     DecodeText(lines, Switches());
     if (Reflow()) {
         ReflowParagraphs(lines, Encoding());
@@ -249,10 +259,8 @@ void TextPreparation::RedecodeText(ConversionType type, PreparedBook& target) {
 void TextPreparation::StopPreparation() {
     if (prepRunning_.load()) {
         prepStop_.store(true);
-        const auto deadline = std::chrono::steady_clock::now() + kStopWait;
-        while (prepRunning_.load() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(kPoll);
-        }
+        runEnded_.WaitUntil(WakeSignal::Clock::now() + kStopWait,
+                            [this] { return !prepRunning_.load(); });
     }
     prepStop_.store(false);
 }

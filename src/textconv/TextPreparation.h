@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/WakeSignal.h"
 #include "textconv/PreparedBook.h"
 #include "textconv/TransferDecoders.h"
 
@@ -44,6 +45,11 @@ public:
     /// UI thread only.
     void RedecodeText(ConversionType type, PreparedBook& target);
 
+    /// Like RedecodeText without a GB/Big5 conversion, but over `converted`: the kept raw text
+    /// as a conversion made elsewhere turned it (by phrases, on a worker thread). The raw text
+    /// stays as it was, so choosing no conversion afterwards gives the book back unchanged.
+    /// UI thread only.
+    void RedecodeConverted(std::string_view converted, PreparedBook& target);
     /// Asks a running background preparation to stop and waits up to 10 s for it to end.
     void StopPreparation();
 
@@ -55,7 +61,10 @@ public:
 
     bool PrepRunning() const { return prepRunning_.load(); }
     bool PrepStop() const { return prepStop_.load(); }
-    void SetPrepRunning(bool running) { prepRunning_.store(running); }
+    void SetPrepRunning(bool running) {
+        prepRunning_.store(running);
+        runEnded_.Notify();
+    }
 
     DecodeSwitches Switches() const;
     void SetSwitches(DecodeSwitches switches);
@@ -97,12 +106,15 @@ public:
 private:
     class Walk;
 
+    /// Decodes and reflows the lines of a whole text and gives them to `target`.
+    void ReplaceDecoded(std::vector<std::string> lines, PreparedBook& target);
     /// Converts, decodes and reflows one chunk for the book.
     std::vector<std::string> PrepareChunk(std::vector<std::string> chunk);
     void Publish(std::shared_ptr<const std::string> text, std::uint64_t run);
 
     std::atomic<std::uint64_t> run_{0};
     std::atomic<bool> prepRunning_{false};
+    WakeSignal runEnded_;  // rung when prepRunning_ changes
     std::atomic<bool> prepStop_{false};
     std::atomic<bool> base64_{false};
     std::atomic<bool> quotedPrintable_{false};

@@ -20,7 +20,7 @@ struct CommandState {
     bool enabled = true;
     bool checked = false;
     bool visible = true;
-    /// Replaces the spec's caption when not empty (captions that change with the state).
+    /// Replaces the table's caption when not empty (captions that change with the state).
     std::string caption;
 };
 

@@ -27,6 +27,12 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
         }
         addWidget(label, panel == 2 ? 1 : 0);
     }
+    labels_[2]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    chapter_ = new QLabel(this);
+    chapter_->setFrameShape(QFrame::Panel);
+    chapter_->setFrameShadow(QFrame::Sunken);
+    chapter_->setVisible(false);
+    addPermanentWidget(chapter_);
     labels_[kClock]->setAlignment(Qt::AlignCenter);
     labels_[kClock]->setMinimumWidth(34);
     clock_ = new QTimer(this);
@@ -40,7 +46,13 @@ QString StatusPanels::Text(int panel) const {
 }
 
 void StatusPanels::SetText(int panel, const QString& text) {
-    labels_.at(static_cast<std::size_t>(panel))->setText(text);
+    QLabel* label = labels_.at(static_cast<std::size_t>(panel));
+    label->setText(text);
+    // Each panel is as wide as its text and a margin, so a narrow window cuts none of them;
+    // the name panel (which has the icon beside it) takes what room is left.
+    if (panel != kClock && panel != 2) {
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(text) + 12);
+    }
 }
 
 void StatusPanels::SetIcon(const QIcon& icon) {
@@ -51,6 +63,15 @@ void StatusPanels::SetGauge(bool running) {
     gaugeRunning_ = running;
     gauge_->setVisible(running);
     labels_[kGauge]->setVisible(!running);
+}
+
+void StatusPanels::SetChapterTitle(const QString& title) {
+    chapter_->setText(title);
+    chapter_->setVisible(!title.isEmpty());
+}
+
+QString StatusPanels::ChapterTitle() const {
+    return chapter_->text();
 }
 
 void StatusPanels::UpdateClock() {

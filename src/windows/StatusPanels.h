@@ -30,12 +30,17 @@ public:
     bool GaugeRunning() const { return gaugeRunning_; }
     /// The clock's text is refreshed every second; tests call this to read it at once.
     void UpdateClock();
+    /// The title of the chapter being read, in a panel of its own at the right end, hidden
+    /// while empty (a book without chapters, the explorer).
+    void SetChapterTitle(const QString& title);
+    QString ChapterTitle() const;
 
 private:
     std::array<QLabel*, kPanels> labels_{};
     QLabel* icon_ = nullptr;
     QProgressBar* gauge_ = nullptr;
     QTimer* clock_ = nullptr;
+    QLabel* chapter_ = nullptr;
     bool gaugeRunning_ = false;
 };
 

@@ -54,6 +54,9 @@ public:
     /// The milliseconds since the last `LoadBook` began, once: the reading book's division end
     /// shows them; nullopt when no load is pending.
     virtual std::optional<std::int64_t> FinishLoadTimer() { return std::nullopt; }
+    /// Whether the part that runs forwarded command `tag` (bookmarks, cards, favourites,
+    /// options, ...) is there to run it; until it is, the reading window shows it disabled.
+    virtual bool IsCommandAvailable(int /*tag*/) const { return false; }
 };
 
 /// What the explorer window asks of the reading window.
@@ -80,6 +83,11 @@ public:
     virtual void StoreWindowState(GeneralSettings& general) = 0;
     /// The reading window's part of the command states (marks, check marks, captions).
     virtual void RefreshOwnCommandStates() = 0;
+    /// Prepares the shown text again from the text last loaded, with the preparation switches
+    /// in force (the options changed them); false when a preparation is still running.
+    virtual bool PrepareTextAgain() { return false; }
+    /// Reads the recent-files list again from the settings (the options erased it).
+    virtual void ReloadRecentFiles(const SettingsStore& /*settings*/) {}
 };
 
 }  // namespace vellumar

@@ -30,11 +30,13 @@ protected:
 };
 
 const char kDefaultGeneral[] =
-    "[general]\nlastdir=\nlastfile=\nmainexit=1\nlastpagex=1\nfilemask=\nfiletypeused=\n"
+    "[general]\nlastdir=\nlastfile=\nmainexit=1\nlastpagex=1\nfilemask=epub;EPUB - EPUB Book;\n"
+    "filetypeused=\n"
     "mainleft=10\nmaintop=10\nmainheight=460\nmainwidth=620\nbookleft=10\nbooktop=10\n"
     "bookheight=460\nbookwidth=620\nmainmax=0\nbookwinmax=0\nbookmax=1\ntrayicon=1\n"
     "autohtml=1\nautosort=1\nfontsmooth=1\ntoolbar=1\nstatusbar=1\ntoolbar2=1\nstatusbar2=1\n"
-    "previewright=0\npreview=1\ngbbig5=0\nSpeedTime=1200\nSpeedMode=0\nface=0\n";
+    "previewright=0\npreview=1\ngbbig5=0\nSpeedTime=1200\nSpeedMode=0\nface=0\n"
+    "chapterrule=\n";
 
 const char kDefaultFace0[] =
     "[face0]\nfacename=Default\nlinecolor=0\npapercolor=11206655\nshowlines=1\nlinespace=10\n"

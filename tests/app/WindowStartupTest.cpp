@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QTabWidget>
 #include <QWidget>
 #include <csignal>
 #include <filesystem>
@@ -11,11 +12,14 @@
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "app/Lifecycle.h"
+#include "app/OptionsWindows.h"
 #include "app/SignalPipe.h"
 #include "app/WindowStartup.h"
 #include "browser/LsFileListView25.h"
 #include "explorer/TrayIcon.h"
 #include "explorer/UnMain.h"
+#include "options/FmCfg.h"
+#include "options/FmInstall.h"
 
 namespace vellumar {
 namespace {
@@ -128,6 +132,40 @@ TEST_F(WindowStartupTest, TheLastRunsWindowAndTheCommandLineDecideWhatComesFirst
         EXPECT_TRUE(dialogs.messages.empty());
         Stop();
     }
+}
+
+TEST_F(WindowStartupTest, TheOptionsDialogComesThirdCompletesTheStartAndAnswersItsCommands) {
+    // An empty mask, so that the new association is the only one written.
+    WriteSettings("lastdir=" + books + "\nlastfile=" + book + "\nmainexit=1\nfilemask=\n");
+    Start();
+    auto* options = explorer->findChild<OptionsWindows*>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(explorer->Preview().Title(), book) << "the dialog's creation completed the start";
+    EXPECT_TRUE(state->settings->File().SectionExists("face0"));
+
+    std::vector<QDialog*> shown;
+    options->SetDialogRunner([&shown](QDialog& dialog) { shown.push_back(&dialog); });
+    explorer->ExecuteCommand(81);
+    explorer->ExecuteCommand(76);
+    explorer->ExecuteCommand(82);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], &options->Options());
+    EXPECT_EQ(options->Options().PageControl1->currentIndex(), 3) << "76 opens the speed page";
+    EXPECT_EQ(shown[2]->windowTitle(), "Vellumar Install Configure");
+
+    // A text switch prepares the visible preview again; an association reaches the settings.
+    CfgModel& model = options->Options().Model();
+    model.Form().autoSort = false;
+    model.Form().paperColor = 255;
+    ASSERT_TRUE(model.Apply());
+    EXPECT_FALSE(state->general.autosort);
+    EXPECT_EQ(explorer->Preview().Title(), book);
+    ASSERT_TRUE(model.AddAssociation("nfo", "TXT - Text File"));
+    Stop();
+    const std::string settings = Settings();
+    EXPECT_NE(settings.find("\nfilemask=nfo;TXT - Text File;\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\npapercolor=255\n"), std::string::npos);
+    EXPECT_NE(settings.find("\nautosort=0\n"), std::string::npos);
 }
 
 TEST_F(WindowStartupTest, AReaderComesBackToTheSameScreenOfTheSameBook) {

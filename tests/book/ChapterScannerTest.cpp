@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "book/BookContents.h"
 #include "book/BookLines.h"
 #include "book/ChapterList.h"
 #include "book/ChapterScanner.h"
@@ -105,6 +106,38 @@ TEST(ChapterScanner, DeliveriesQueuedForADestroyedScannerAreDropped) {
     }
     ui.RunPending();
     EXPECT_EQ(delivered, 0);
+}
+
+TEST(BookContents, FillsWhileTheBookLoadsAndEmptiesForTheNextBook) {
+    ManualDispatcher ui;
+    int changes = 0;
+    BookContents contents(ui, [&] { ++changes; });
+    BookLines lines;
+    lines.AssignSilently(Book(2, 3));
+    contents.SetRules(Rules());
+    contents.Rescan(lines);
+    EXPECT_TRUE(contents.Scanning());
+    ASSERT_TRUE(ui.RunUntil([&] { return !contents.Scanning(); }));
+    EXPECT_EQ(contents.Chapters().Size(), 2u);
+
+    lines.AppendSilently(Book(1, 3, 3));
+    contents.LinesAppended();
+    EXPECT_TRUE(contents.Scanning());
+    ASSERT_TRUE(ui.RunUntil([&] { return !contents.Scanning(); }));
+    EXPECT_EQ(contents.Chapters().TitleAt(lines.TextSize()), "Chapter 3");
+
+    const int before = changes;
+    BookLines next;
+    next.AssignSilently({"no headings here"});
+    contents.Rescan(next);
+    EXPECT_TRUE(contents.Chapters().Empty());
+    EXPECT_GT(changes, before) << "the panel hears that the list was emptied";
+    ASSERT_TRUE(ui.RunUntil([&] { return !contents.Scanning(); }));
+    EXPECT_TRUE(contents.Chapters().Empty());
+
+    contents.Clear();
+    contents.LinesAppended();
+    EXPECT_FALSE(contents.Scanning()) << "nothing to go on with after the book was closed";
 }
 
 TEST(ChapterList, CurrentPreviousAndNextChapterOfAReadingPosition) {

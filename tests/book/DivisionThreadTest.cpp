@@ -102,6 +102,7 @@ TEST(ThreadedDivision, WaitsForLinesWhileTheBookIsLoading) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         rig.owner.loading = false;
+        rig.book.LoadingEnded();  // as the component does when its loading flag is cleared
     });
     // The division that SetGeometry started and Reset stopped posts its end too: wait for the
     // running one rather than for the first notice.
@@ -140,6 +141,7 @@ TEST(ThreadedDivision, LayoutDoesNotWaitForADividerThatWaitsForLines) {
 
     rig.lines.AppendSilently(std::vector<std::string>(lines.begin() + 100, lines.end()));
     rig.owner.loading = false;
+    rig.book.LoadingEnded();
     ASSERT_TRUE(rig.dispatcher.RunUntil([&] { return !rig.book.Dividing(); }));
     rig.book.LayoutPage();
     BookRig inlineRig;

@@ -52,7 +52,7 @@ TEST(ReadingPositionsTest, SavesAndLoadsKeepingValuesThatAreNotNumbers) {
 
     dir.Write("bookmarks.dat",
               "/b/ok.txt=40\r\nno separator\n/b/word.txt=abc\n=5\n/b/neg.txt=-3\n"
-              "/B/OK.TXT=50\n/b/ok.txt=60\n/b/last.txt=9");
+              "/B/OK.TXT=50\n/b/ok.txt=60\n/b/last.txt=9\r\r\n");
     ReadingPositions loaded = ReadingPositions::Load(file);
     ASSERT_EQ(loaded.Entries().size(), 5u);
     EXPECT_EQ(loaded.OffsetOf("/b/ok.txt"), 40) << "the first of two lines wins";

@@ -21,6 +21,7 @@ namespace {
 using testing::RarFixture;
 using testing::ReadAll;
 using testing::ScriptedDialogs;
+using testing::SeveralRarMembers;
 using testing::TempDir;
 using testing::WriteStoredRar;
 using testing::WriteZip;
@@ -321,18 +322,18 @@ class RarArchiveTest : public ArchiveBrowserTest {
 protected:
     void SetUp() override {
         ArchiveBrowserTest::SetUp();
-        if (!std::filesystem::exists(RarFixture("rar"))) {
-            GTEST_SKIP() << "RAR samples not found beside the project: " << RarFixture("rar");
-        }
+        several = (books.Path() / "several.rar").string();
+        WriteStoredRar(several, SeveralRarMembers());
     }
+    std::string several;
 };
 
 TEST_F(RarArchiveTest, RarFoldersAndMembersAreListedAndRead) {
-    const std::string rar = RarFixture("rar").string();
+    const std::string rar = several;
     std::vector<std::string> names = Names(browser.ListFolder(rar + "|"));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names,
-              (std::vector<std::string>{"test.txt", "testdir/", "testemptydir/", "testlink"}));
+              (std::vector<std::string>{"notes.txt", "test.txt", "testdir/", "testemptydir/"}));
     EXPECT_EQ(Names(browser.ListFolder(rar + "|testdir/")), (std::vector<std::string>{"test.txt"}));
     const auto copy = browser.ExtractMember(rar + "|testdir/test.txt", false);
     ASSERT_TRUE(copy);
@@ -355,6 +356,10 @@ TEST_F(RarArchiveTest, CodePageNamedMemberIsListedDecodedAndExtractedOnce) {
 }
 
 TEST_F(RarArchiveTest, EncryptedRarMemberFailsWithTheMessageAndLaterMembersStillRead) {
+    if (!std::filesystem::exists(RarFixture("rar4_encrypted"))) {
+        GTEST_SKIP() << "RAR samples not found beside the project: "
+                     << RarFixture("rar4_encrypted");
+    }
     const std::string rar = RarFixture("rar4_encrypted").string();
     browser.SetArchivePassword("password");
     EXPECT_FALSE(browser.ExtractMember(rar + "|b.txt", false));
@@ -374,13 +379,18 @@ TEST_F(RarArchiveTest, EncryptedRarMemberFailsWithTheMessageAndLaterMembersStill
 }
 
 TEST_F(RarArchiveTest, DamagedRarOrMissingLibraryListsNothing) {
-    const std::string bytes = ReadAll(RarFixture("rar"));
-    const auto damaged = books.Write("damaged.rar", "XXXX" + bytes.substr(4)).string();
-    EXPECT_TRUE(browser.ListFolder(damaged + "|").items.empty());
+    const std::string bytes = ReadAll(several);
+    // The signature, and the first member's header (a name byte, so its check sum fails).
+    std::string badHeader = bytes;
+    badHeader[7 + 13 + 32] ^= 0x55;
+    for (const std::string& damage : {"XXXX" + bytes.substr(4), badHeader}) {
+        const auto damaged = books.Write("damaged.rar", damage).string();
+        EXPECT_TRUE(browser.ListFolder(damaged + "|").items.empty());
+    }
 
     TempDir noPlugins;
     ArchiveBrowser without{temp.Path().string(), noPlugins.Path().string()};
-    const std::string rar = RarFixture("rar").string();
+    const std::string rar = several;
     EXPECT_TRUE(without.ListFolder(rar + "|").items.empty());
     EXPECT_EQ(without.ListFolder(rar + "|").error, "");
     EXPECT_FALSE(without.ExtractMember(rar + "|test.txt", false));

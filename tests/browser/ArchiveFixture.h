@@ -6,6 +6,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -66,11 +67,18 @@ inline void WriteZip(const std::filesystem::path& path, const std::vector<ZipMem
     archive_write_free(writer);
 }
 
-/// Writes a one-member RAR archive (version 4 layout, data stored) whose name is the raw
-/// `name` bytes without the Unicode flag, as archivers on Chinese systems store names in their
-/// code page.
-inline void WriteStoredRar(const std::filesystem::path& path, const std::string& name,
-                           const std::string& content) {
+/// A member of a stored RAR archive: `name` is written as its raw bytes ("/" between folders),
+/// without the Unicode flag, as archivers on Chinese systems store names in their code page.
+struct RarMember {
+    std::string name;
+    std::string content;
+    bool folder = false;
+};
+
+/// Writes a RAR archive (version 4 layout, data stored, no compression) of `members` in order,
+/// so tests can build the archives they need: several members, folders, odd names.
+inline void WriteStoredRar(const std::filesystem::path& path,
+                           const std::vector<RarMember>& members) {
     auto crc32 = [](const std::string& bytes) {
         std::uint32_t crc = 0xFFFFFFFFu;
         for (unsigned char byte : bytes) {
@@ -94,22 +102,42 @@ inline void WriteStoredRar(const std::filesystem::path& path, const std::string&
                                  little(static_cast<std::uint32_t>(7 + fields.size()), 2) + fields;
         return little(crc32(rest) & 0xFFFF, 2) + rest;
     };
+    constexpr std::uint32_t kLongBlock = 0x8000;
+    constexpr std::uint32_t kDirectory = 0xE0;
     const std::uint32_t dosTime = (43u << 25) | (11u << 21) | (14u << 16) | (12u << 11);
     std::string rar = "Rar!\x1A\x07";
     rar += '\0';
     rar += block(0x73, 0, std::string(6, '\0'));
-    rar +=
-        block(0x74, 0x8000,
-              little(static_cast<std::uint32_t>(content.size()), 4) +
-                  little(static_cast<std::uint32_t>(content.size()), 4) + little(2, 1) +
-                  little(crc32(content), 4) + little(dosTime, 4) + little(29, 1) + little(0x30, 1) +
-                  little(static_cast<std::uint32_t>(name.size()), 2) + little(0x20, 4) + name);
-    rar += content;
+    for (const RarMember& member : members) {
+        std::string stored = member.name;
+        std::replace(stored.begin(), stored.end(), '/', '\\');  // RAR separates with "\"
+        const auto size = static_cast<std::uint32_t>(member.content.size());
+        rar += block(0x74, kLongBlock | (member.folder ? kDirectory : 0),
+                     little(size, 4) + little(size, 4) + little(2, 1) +
+                         little(crc32(member.content), 4) + little(dosTime, 4) + little(29, 1) +
+                         little(0x30, 1) + little(static_cast<std::uint32_t>(stored.size()), 2) +
+                         little(member.folder ? 0x10 : 0x20, 4) + stored);
+        rar += member.content;
+    }
     rar += block(0x7B, 0x4000, "");
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fwrite(rar.data(), 1, rar.size(), file);
     std::fclose(file);
+}
+
+inline void WriteStoredRar(const std::filesystem::path& path, const std::string& name,
+                           const std::string& content) {
+    WriteStoredRar(path, std::vector<RarMember>{{name, content, false}});
+}
+
+/// Several members and folders, as the listing and extraction tests need them.
+inline std::vector<RarMember> SeveralRarMembers() {
+    return {{"test.txt", "test text document\r\n", false},
+            {"notes.txt", "", false},
+            {"testdir/test.txt", "test text document\r\n", false},
+            {"testdir", "", true},
+            {"testemptydir", "", true}};
 }
 
 /// The RAR samples kept beside the project, read in place.

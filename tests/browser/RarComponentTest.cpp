@@ -17,21 +17,23 @@ namespace {
 
 using testing::RarFixture;
 using testing::ReadAll;
+using testing::SeveralRarMembers;
 using testing::TempDir;
+using testing::WriteStoredRar;
 
 class RarComponentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(RarFixture("rar"))) {
-            GTEST_SKIP() << "RAR samples not found beside the project: " << RarFixture("rar");
-        }
+        const auto several = archives.Path() / "several.rar";
+        WriteStoredRar(several, SeveralRarMembers());
         rar.Path2UnrarDll = std::filesystem::path(FindPlugin("vmrrar.so")).parent_path().string();
         rar.NameofUnrarDll = "vmrrar.so";
         rar.TargetDirectory = target.Path().string();
-        rar.Archivefilename = RarFixture("rar").string();
+        rar.Archivefilename = several.string();
         rar.OnError = [this](TdRar&, int error) { errors.push_back(error); };
     }
 
+    TempDir archives;
     TempDir target;
     TdRar rar;
     std::vector<int> errors;
@@ -57,7 +59,7 @@ TEST_F(RarComponentTest, ListReportsEveryEntryWithItsNameAndFolder) {
     };
     const Expected expected[] = {
         {"test.txt", "test.txt", "", 20, false},
-        {"testlink", "testlink", "", 0, false},
+        {"notes.txt", "notes.txt", "", 0, false},
         {"testdir/test.txt", "test.txt", "testdir/", 20, false},
         {"testdir", "", "testdir/", 0, true},
         {"testemptydir", "", "testemptydir/", 0, true},
@@ -143,6 +145,10 @@ TEST_F(RarComponentTest, FailuresToLoadOrOpenAreReportedAndLeaveNoEntries) {
 }
 
 TEST_F(RarComponentTest, EncryptedEntriesAskForAPasswordAndFailToExtract) {
+    if (!std::filesystem::exists(RarFixture("rar4_encrypted"))) {
+        GTEST_SKIP() << "RAR samples not found beside the project: "
+                     << RarFixture("rar4_encrypted");
+    }
     rar.Archivefilename = RarFixture("rar4_encrypted").string();
     std::vector<std::string> asked;
     rar.OnReqPassword = [&](TdRar&, const TRARHeaderData& file, std::string& password) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -86,6 +88,33 @@ inline void DoubleClick(QTreeWidget& tree, QTreeWidgetItem* item) {
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(tree.viewport(), &event);
+    }
+}
+
+}  // namespace vellumar::testing
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+namespace vellumar::testing {
+
+/// Types `name` into the open in-place editor of `tree` (opening one on the current item when
+/// none is open) and presses Enter, as a reader renames a node.
+inline void RenameInPlace(QTreeWidget& tree, const QString& name) {
+    QLineEdit* editor = tree.viewport()->findChild<QLineEdit*>();
+    if (editor == nullptr) {
+        tree.editItem(tree.currentItem(), 0);
+        editor = tree.viewport()->findChild<QLineEdit*>();
+    }
+    if (editor == nullptr) {
+        ADD_FAILURE() << "no in-place editor";
+        return;
+    }
+    editor->setText(name);
+    PressKey(editor, Qt::Key_Return);
+    // The view commits the edit, then the tree takes the name: one queued step each.
+    for (int step = 0; step < 3; ++step) {
+        QCoreApplication::processEvents();
     }
 }
 

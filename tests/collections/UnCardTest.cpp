@@ -76,7 +76,7 @@ TEST_F(CardsTest, ANewCardNeedsContentAndIsKeptAcrossRuns) {
         const TFmCard::Controls& ui = cards.Ui();
         ui.addType->trigger();
         EXPECT_EQ(cards.CurrentMode(), TFmCard::Mode::Edit);
-        ui.tree->currentItem()->setText(0, QStringLiteral("Poems"));
+        testing::RenameInPlace(*ui.tree, QStringLiteral("Poems"));
         ui.content->setPlainText(QStringLiteral("a type may carry a record"));
         ui.ok->click();
         ui.addCard->trigger();
@@ -110,7 +110,7 @@ TEST_F(CardsTest, CancellingANewCardRemovesItAndSelectsTheNodeBefore) {
         const TFmCard::Controls& ui = cards.Ui();
         ui.tree->setCurrentItem(ui.tree->topLevelItem(0)->child(0));
         ui.addCard->trigger();
-        ui.tree->currentItem()->setText(0, QStringLiteral("Z"));
+        testing::RenameInPlace(*ui.tree, QStringLiteral("Z"));
         EXPECT_EQ(Shown(*ui.tree), (std::vector<std::string>{"Cards", ">A", ">Z"}));
         ui.cancel->click();
         EXPECT_EQ(Shown(*ui.tree), (std::vector<std::string>{"Cards", ">A"}));

@@ -112,16 +112,15 @@ TEST_F(FavoritesTest, AddedFavoritesAreSortedIntoBothMenusAndKeptAcrossRuns) {
         // A new folder, renamed in place to "z", then the favourites b and A beside it.
         favorites.SetRunner(DriveWith([&](QDialog&) {
             favorites.Ui().newFolder->click();
-            QTreeWidgetItem* item = favorites.Ui().tree->currentItem();
-            ASSERT_EQ(item->text(0), "New Favorite");
-            item->setText(0, QStringLiteral("z"));
+            ASSERT_EQ(favorites.Ui().tree->currentItem()->text(0), "New Favorite");
+            testing::RenameInPlace(*favorites.Ui().tree, QStringLiteral("z"));
             favorites.Ui().tree->setCurrentItem(favorites.Ui().tree->topLevelItem(0));
         }));
         favorites.ShowManage();
         for (const char* path : {"/books/b", "/books/A"}) {
             favorites.SetRunner(DriveWith([&](QDialog& dialog) {
                 favorites.Ui().tree->setCurrentItem(favorites.Ui().tree->topLevelItem(0));
-                favorites.Ui().add->click();
+                testing::PressKey(favorites.Ui().name, Qt::Key_Return);  // Enter adds
                 EXPECT_FALSE(dialog.isVisible());
             }));
             favorites.ShowAdd(path);

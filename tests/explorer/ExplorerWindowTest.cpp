@@ -136,15 +136,17 @@ TEST_F(ExplorerWindowTest, CommandsOfPartsNotBuiltStayDisabledUntilRegistered) {
     Book("a.txt", "text");
     Start();
     explorer->RefreshCommandStates();
-    for (int tag : {tag::kNewFolder, tag::kDelete, tag::kRename, tag::kCut, tag::kCopy, tag::kPaste,
-                    tag::kOptions, tag::kAddFavorite, tag::kCleanFavorite, tag::kCleanCards,
+    // The file commands are built (FileOpsLinkTest); these parts are not yet.
+    for (int tag : {tag::kOptions, tag::kAddFavorite, tag::kCleanFavorite, tag::kCleanCards,
                     tag::kUseBookmark, tag::kSpeedOptions}) {
         EXPECT_FALSE(explorer->Commands().Enabled(tag)) << tag;
     }
     int ran = 0;
     explorer->ExecuteCommand(tag::kOptions);
     EXPECT_EQ(ran, 0);
+    EXPECT_FALSE(explorer->IsCommandAvailable(tag::kOptions));
     explorer->RegisterCommand(tag::kOptions, [&ran] { ++ran; });
+    EXPECT_TRUE(explorer->IsCommandAvailable(tag::kOptions)) << "the reading window's entry too";
     EXPECT_TRUE(explorer->Commands().Enabled(tag::kOptions));
     explorer->ExecuteCommand(tag::kOptions);
     EXPECT_EQ(ran, 1);

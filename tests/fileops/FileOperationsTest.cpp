@@ -91,6 +91,24 @@ TEST_F(FileOperationsTest, CopiesFilesAndFoldersKeepingLinksAsLinks) {
     }
 }
 
+TEST_F(FileOperationsTest, ReplacesLinksAndFilesWithNamesAsLongAsTheSystemAllows) {
+    const std::string longName(250, 'n');
+    dir.Write("a/" + longName, "new");
+    dir.Write("b/" + longName, "old");
+    fs::create_symlink("somewhere", P("a/link"));
+    dir.Write("b/link", "a file where the link goes");
+    dialogs.messageAnswers = {MsgResult::Yes, MsgResult::Yes};
+    const FileOpResult result =
+        ops.Transfer(TransferKind::Copy, {P("a/" + longName), P("a/link")}, P("b"));
+    EXPECT_TRUE(result.Ok()) << result.FailureText();
+    EXPECT_EQ(ReadAll(P("b/" + longName)), "new");
+    ASSERT_TRUE(IsLink("b/link"));
+    EXPECT_EQ(fs::read_symlink(P("b/link")), "somewhere");
+    for (const auto& entry : fs::directory_iterator(P("b"))) {
+        EXPECT_EQ(entry.path().filename().string().find(".vellumar-part"), std::string::npos);
+    }
+}
+
 TEST_F(FileOperationsTest, AsksBeforeReplacingAndDoesWhatTheAnswerSays) {
     struct Case {
         MsgResult answer;

@@ -218,6 +218,8 @@ TEST_F(CfgModelTest, ATextSwitchAsksAboutTheEditedBookAndPreparesTheTextAgain) {
 }
 
 TEST_F(CfgModelTest, AssociationsAreCheckedAndReachTheSettingsAtExit) {
+    // Settings of their own without user rows (new settings start with an EPUB row).
+    Write("[general]\nfilemask=\n");
     CfgModel& model = Start();
     struct Case {
         std::string extension;

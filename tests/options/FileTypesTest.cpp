@@ -112,5 +112,18 @@ TEST(FileTypesTest, DeleteAndToggleKeepRowsWhole) {
     EXPECT_EQ(table.StoredUsed(), "1111");
 }
 
+// New settings start with an ordinary row for EPUB books: listed, read through the EPUB
+// plug-in, and removable like any row the user added.
+TEST(FileTypesTest, DefaultsListEpubBooksAsARemovableRow) {
+    FileTypeTable table = FileTypeTable::Defaults();
+    ASSERT_EQ(table.Rows().size(), 4u);
+    EXPECT_EQ(table.ListMask(), "*.txt;*.htm;*.html;*.epub");
+    EXPECT_EQ(table.FileKind("/books/Novel.EPUB"), kEpubTypeCode);
+    EXPECT_EQ(table.StoredMask(), FileTypeTable::kDefaultStoredMask);
+    EXPECT_EQ(table.Delete(3), FileTypeEdit::Done);
+    EXPECT_EQ(table.FileKind("novel.epub"), "");
+    EXPECT_EQ(table.StoredMask(), "");
+}
+
 }  // namespace
 }  // namespace vellumar

@@ -167,6 +167,15 @@ TEST_F(ShellIntegrationTest, AFailingStepIsSkippedAndTheOthersStillRun) {
     EXPECT_TRUE(fs::exists(Home(".local/share/applications/vellumar-read-folder.desktop")));
 }
 
+TEST_F(ShellIntegrationTest, AProgramPathThatIsNotUtf8IsToldAndNothingIsWritten) {
+    ShellIntegration shell(ShellPlacesFor({home_, "", ""}),
+                           EntryTarget{"/opt/\xb6\xc1\xca\xe9/vellumar", "vellumar"}, KnownTypes);
+    const std::vector<std::string> failures = shell.Install(InstallChoices{});
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("not UTF-8"), std::string::npos);
+    EXPECT_TRUE(FilesUnder(home_).empty());
+}
+
 TEST_F(ShellIntegrationTest, ClearRemovesTheProgramsFolderOnlyWhenItBecomesEmpty) {
     const std::string programs = Home(".local/share/applications/Tessaly软件");
     dir_.Write(".local/share/applications/Tessaly软件/Vellumar.desktop", "[Desktop Entry]\n");

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/CodePage.h"
+#include "platform/ManualDispatcher.h"
 #include "platform/PhraseConverter.h"
+#include "platform/PhraseJob.h"
 #include "textconv/GbBig5.h"
 
 namespace vellumar {
@@ -92,6 +95,49 @@ TEST(PhraseConverter, OffersTheSixConversionsOfTheFileCodeMenu) {
     for (const PhraseConversion& conversion : PhraseConversions()) {
         EXPECT_NE(Open(conversion.config), nullptr) << conversion.config;
     }
+}
+
+// A long book goes through in pieces; the result comes on the UI thread, whole and in order.
+TEST(PhraseJob, ConvertsABookInTheBackground) {
+    ManualDispatcher ui;
+    PhraseJob job(ui);
+    std::string book;
+    std::string expected;
+    for (int i = 0; i < 40000; ++i) {
+        book += Gbk().FromUtf8(std::to_string(i) + " 头发\r\n");
+        expected += Gbk().FromUtf8(std::to_string(i) + " 頭髮\r\n");
+    }
+    std::optional<PhraseResult> result;
+    job.Start("s2t", std::make_shared<const std::string>(book), Gbk(), Gbk(),
+              [&](PhraseResult r) { result = std::move(r); });
+    EXPECT_TRUE(job.Running());
+    ASSERT_TRUE(ui.RunUntil([&] { return result.has_value(); }, 60000));
+    ASSERT_TRUE(result->text) << result->error;
+    EXPECT_TRUE(*result->text == expected)
+        << "sizes " << result->text->size() << " and " << expected.size();
+    EXPECT_FALSE(job.Running());
+}
+
+TEST(PhraseJob, NothingArrivesFromACancelledConversion) {
+    ManualDispatcher ui;
+    int delivered = 0;
+    {
+        PhraseJob job(ui);
+        job.Start("s2t", std::make_shared<const std::string>("发"), Gbk(), Gbk(),
+                  [&](PhraseResult) { ++delivered; });
+        job.Start("no-such", std::make_shared<const std::string>("发"), Gbk(), Gbk(),
+                  [&](PhraseResult r) {
+                      ++delivered;
+                      EXPECT_FALSE(r.text);
+                      EXPECT_NE(r.error.find("no-such"), std::string::npos);
+                  });
+        ASSERT_TRUE(ui.RunUntil([&] { return delivered > 0; }, 60000));
+        job.Start("s2t", std::make_shared<const std::string>("发"), Gbk(), Gbk(),
+                  [&](PhraseResult) { ++delivered; });
+        job.Cancel();
+    }
+    ui.RunPending();
+    EXPECT_EQ(delivered, 1) << "only the unreplaced, uncancelled conversion reports";
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ bool FakeExplorer::LoadBook(TVMBook& book, bool, bool reread) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     ++loads;
+    loadPending = true;
     rereads += reread ? 1 : 0;
     if (reading != nullptr) {
         reading->BeginLoadGauge();
@@ -78,12 +79,19 @@ bool FakeExplorer::LoadBook(TVMBook& book, bool, bool reread) {
     book.Book().SetStartOffset(1);
     book.Book().SetThreaded(false);
     book.SetTitle(path);
-    PreparedVMBook target(book);
-    TextPreparation::Shared()->PrepareText(true, bytes.str(), target);
+    TextPreparation::Shared()->PrepareText(true, bytes.str(), PreparedVMBook::For(book));
     if (reading != nullptr) {
         reading->SetCaption(path + " - Vellumar");
     }
     return true;
+}
+
+std::optional<std::int64_t> FakeExplorer::FinishLoadTimer() {
+    if (!loadPending) {
+        return std::nullopt;
+    }
+    loadPending = false;
+    return 3;
 }
 
 void FakeExplorer::SaveBookState() {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ public:
     TLsFileListView25& FileList() override { return list; }
     std::string CurrentFile() const override { return list.SelectedFile().toStdString(); }
     SessionFlags& Flags() override { return flags; }
+    std::optional<std::int64_t> FinishLoadTimer() override;
+    bool IsCommandAvailable(int tag) const override { return available.contains(tag); }
 
     /// Lists `folder` and selects `path` in it, as the explorer's selection does.
     void Select(const std::string& path);
@@ -38,6 +42,8 @@ public:
     TLsFileListView25 list;
     SessionFlags flags;
     IReadingWindow* reading = nullptr;
+    std::set<int> available;
+    bool loadPending = false;
     std::vector<int> executed;
     std::vector<std::string> opened;
     /// The titles of the books whose state was saved, in order.

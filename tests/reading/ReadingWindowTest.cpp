@@ -147,6 +147,11 @@ TEST_F(ReadingWindowTest, CommandsOfOtherWindowsGoToTheExplorerUnlessNotBuiltYet
         EXPECT_FALSE(window->Commands().Enabled(tag)) << tag;
     }
     EXPECT_EQ(explorer.executed, (std::vector<int>{kCmdExit, kCmdAbout, kCmdHelp, kCmdLicense}));
+    // Once the part behind a command is there, the command is forwarded like any other.
+    explorer.available.insert(kCmdNewCard);
+    window->MenuItemClick(kCmdNewCard);
+    EXPECT_TRUE(window->Commands().Enabled(kCmdNewCard));
+    EXPECT_EQ(explorer.executed.back(), kCmdNewCard);
     EXPECT_FALSE(window->HandleKey(Qt::Key_A, Qt::ControlModifier));  // no command, not taken
 }
 
@@ -191,7 +196,7 @@ TEST_F(ReadingWindowTest, TotalPagesCountPagesNotScreens) {
     OpenBook("long.txt", NumberedText(600));
     const std::int64_t screens = Text().PageCount();
     EXPECT_EQ(window->Status().Text(6), QString("Tot Pages:%1").arg(screens * 2));
-    EXPECT_TRUE(window->Status().Text(5).endsWith(" MS"));
+    EXPECT_EQ(window->Status().Text(5), "3 MS");
     window->MenuItemClick(kCmdTwoPages);
     EXPECT_EQ(window->Book().PageShows(), 1);
     EXPECT_FALSE(window->Commands().Checked(kCmdTwoPages));
@@ -521,6 +526,22 @@ TEST_F(ReadingWindowTest, ReDecodingWaitsForAPreparationToEnd) {
     EXPECT_EQ(BookText(), "SGVsbG8=\r\n");
 }
 
+TEST_F(ReadingWindowTest, TheOptionsPrepareTheTextAgainAndEmptyTheRecentList) {
+    const std::string path = OpenBook("book.txt", "SGVsbG8=\r\n");
+    window->MenuItemClick(kCmdDecodeMime);
+    ASSERT_EQ(BookText(), "Hello\r\n");
+    TextPreparation::Shared()->SetPrepRunning(true);
+    EXPECT_FALSE(window->PrepareTextAgain());
+    TextPreparation::Shared()->SetPrepRunning(false);
+    EXPECT_TRUE(window->PrepareTextAgain());
+    EXPECT_EQ(BookText(), "Hello\r\n") << "the chosen decoding stays";
+
+    ASSERT_EQ(window->Recent().Entries(), std::vector<std::string>{path});
+    fixture.state.settings->File().EraseSection("mru");
+    window->ReloadRecentFiles(*fixture.state.settings);
+    EXPECT_TRUE(window->Recent().Entries().empty());
+}
+
 TEST_F(ReadingWindowTest, FileInformationCountsTheCodePagesFullWidthSpace) {
     struct Case {
         int codePage;
@@ -565,6 +586,21 @@ TEST_F(ReadingWindowTest, MarkPensWorkOnTheSelectionOnly) {
     ASSERT_EQ(Text().MarkEntries().size(), 1u);
     EXPECT_NE(Text().MarkEntries()[0].find("=2?"), std::string::npos);
     EXPECT_FALSE(book.SelVisible());
+}
+
+TEST_F(ReadingWindowTest, ClosingAsksFirstAndEndsTheProgramThroughTheExplorer) {
+    OpenBook("book.txt", "one\r\n");
+    AcceptEdit("edited");
+    messages.messageAnswers = {MsgResult::Cancel};
+    window->close();
+    EXPECT_EQ(explorer.closed, 0);
+    EXPECT_TRUE(window->isVisible());
+    messages.messageAnswers = {MsgResult::No};
+    window->close();
+    EXPECT_EQ(explorer.closed, 1);
+    EXPECT_FALSE(explorer.flags.textModified);
+    window->HandleKey(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(explorer.minimized, 1);
 }
 
 TEST_F(ReadingWindowTest, CopyWithoutASelectionTakesTheWholeScreen) {

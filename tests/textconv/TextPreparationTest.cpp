@@ -118,6 +118,22 @@ TEST(TextPreparationTest, StopEndsTheRunAndKeepsWhatWasAppended) {
     EXPECT_FALSE(book.Loading());
 }
 
+// A change of decoding prepares the raw text again: after a stopped run that must be neither
+// the cut-off start of the stopped book nor the book before it.
+TEST(TextPreparationTest, AStoppedRunLeavesNoCutOrEarlierRawText) {
+    auto prep = Fresh();
+    TestBook previous(false, 1);
+    prep->PrepareText(true, "previous book\r\n", previous);
+    ASSERT_EQ(*prep->RawText(), "previous book\r\n");
+    TestBook book(true, 1);
+    ManualDispatcher ui;
+    TProcTextThread::Start(prep, true, book, NumberedText(1000000), ui);
+    prep->StopPreparation();
+    ui.RunPending();
+    ASSERT_LT(book.lines.Size(), 1000000u);
+    EXPECT_TRUE(prep->RawText()->empty()) << prep->RawText()->size() << " bytes";
+}
+
 // The loader stops a background run and prepares the next text at once, while the UI thread
 // has not yet run what the stopped run posted: none of that may land in the new text.
 TEST(TextPreparationTest, AStoppedRunsPendingChunksDoNotReachTheNextText) {
@@ -198,6 +214,26 @@ TEST(TextPreparationTest, RedecodeRebuildsFromTheKeptRawText) {
     prep->RedecodeText(ConversionType::Big5ToGb, book);
     EXPECT_TRUE(prep->ConversionFlagA());
     EXPECT_FALSE(prep->ConversionFlagB());
+}
+
+// A conversion made elsewhere (by phrases) is a view: decoded and reflowed like the kept text,
+// which itself stays, so no conversion gives the book back.
+TEST(TextPreparationTest, AConvertedTextIsShownWithoutReplacingTheKeptText) {
+    auto prep = Fresh();
+    TestBook book(false, 1);
+    prep->PrepareText(true, "QUJD\r\n", book);
+    prep->RedecodeText(ConversionType::GbToBig5, book);
+    ASSERT_TRUE(prep->ConversionFlagB());
+
+    prep->SetSwitches({.base64 = true});
+    prep->RedecodeConverted("REVG\r\nR0hJ", book);
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{"DEF", "GHI"}));
+    EXPECT_FALSE(prep->ConversionFlagB()) << "the GB/Big5 check marks go";
+    EXPECT_EQ(*prep->RawText(), "QUJD\r\n");
+
+    prep->SetSwitches({});
+    prep->RedecodeText(ConversionType::None, book);
+    EXPECT_EQ(book.AllLines(), (std::vector<std::string>{"QUJD"}));
 }
 
 TEST(TextPreparationTest, AutomaticConversionDecidesPerChunkAndSetsItsFlag) {

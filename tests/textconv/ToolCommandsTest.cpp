@@ -85,5 +85,23 @@ TEST(ToolCommandsTest, BadInputOrOutputFailsAndLeavesTheOutputAlone) {
               2);
 }
 
+// A book named in GBK, given by its bytes as a shell passes them, alone and in a ZIP archive of
+// a GBK-named folder.
+TEST(ToolCommandsTest, LoadAndListKeepTheBytesOfNamesThatAreNotUtf8) {
+    TempDir dir;
+    const std::string folder = dir.Path().string() + "/\xCA\xE9";  // "书"
+    const std::string book = folder + "/\xD6\xD0\xCE\xC4.txt";     // "中文.txt"
+    std::filesystem::create_directories(folder);
+    dir.Write("\xCA\xE9/\xD6\xD0\xCE\xC4.txt", "named in GBK");
+    const auto out = dir.Path() / "out.txt";
+
+    ASSERT_EQ(RunTool("load '" + book + "' > " + out.string()), 0);
+    EXPECT_EQ(ReadAll(out), "named in GBK");
+    ASSERT_EQ(RunTool("list '" + folder + "' > " + out.string()), 0);
+    const std::string listed = ReadAll(out);
+    EXPECT_NE(listed.find("\xE4\xB8\xAD\xE6\x96\x87.txt\t"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\t" + book + "\t"), std::string::npos) << listed;
+}
+
 }  // namespace
 }  // namespace vellumar

@@ -1,0 +1,130 @@
+// EPUB to text: the documents of the spine in order, each opened by its title as a heading line
+// of its own, pictures dropped. A document is converted only when the program reads that far,
+// so a preview of a large book stops after the first documents.
+
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/ConverterPlugin.h"
+#include "common/HtmlLines.h"
+#include "epub/EpubContainer.h"
+
+namespace vellumar::plugin {
+namespace {
+
+using HtmlDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+const xmlNode* FindElement(const xmlNode* node, bool (*wanted)(std::string_view name)) {
+    for (; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) {
+            continue;
+        }
+        if (wanted(ElementName(node))) {
+            return node;
+        }
+        if (const xmlNode* found = FindElement(node->children, wanted)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The text of an element on one line, white space collapsed.
+std::string LineOf(const xmlNode* node) {
+    if (node == nullptr) {
+        return {};
+    }
+    HtmlLines lines;
+    WalkHtml(node->children, lines);
+    std::string line;
+    for (const std::string& piece : lines.Take()) {
+        line += (line.empty() || piece.empty() ? "" : " ") + piece;
+    }
+    return line;
+}
+
+class EpubText final : public TextSource {
+public:
+    explicit EpubText(EpubBook book) : book_(std::move(book)) {}
+
+    bool Next(std::string& text) override {
+        if (next_ >= book_.documents.size()) {
+            return false;
+        }
+        // A damaged document ends the book: what came before it stays.
+        const std::optional<std::string> document = book_.archive->Read(book_.documents[next_++]);
+        if (!document) {
+            next_ = book_.documents.size();
+            return false;
+        }
+        text += Convert(*document);
+        return true;
+    }
+
+private:
+    // A document's title is its <title>, unless that is missing or merely the book's title
+    // again, as it is in many books: then its first heading.
+    std::string TitleOf(const xmlNode* root, const xmlNode* body) const {
+        std::string title =
+            LineOf(FindElement(root, [](std::string_view name) { return name == "title"; }));
+        if (title.empty() || title == book_.title) {
+            std::string heading = LineOf(FindElement(body, [](std::string_view name) {
+                return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+            }));
+            if (!heading.empty()) {
+                title = std::move(heading);
+            }
+        }
+        return title;
+    }
+
+    std::string Convert(const std::string& document) {
+        HtmlDoc parsed(
+            htmlReadMemory(
+                document.data(), static_cast<int>(document.size()), nullptr, "UTF-8",
+                HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET),
+            &xmlFreeDoc);
+        if (!parsed) {
+            return {};
+        }
+        const xmlNode* root = xmlDocGetRootElement(parsed.get());
+        const xmlNode* body =
+            FindElement(root, [](std::string_view name) { return name == "body"; });
+        const std::string title = TitleOf(root, body);
+        HtmlLines lines;
+        WalkHtml(body != nullptr ? body->children : nullptr, lines);
+        std::vector<std::string> text = lines.Take();
+        // The heading line stands for the document's own first line when they say the same.
+        if (!text.empty() && text.front() == title) {
+            text.erase(text.begin());
+        }
+        std::string out;
+        // Documents that continue a chapter under the same title do not repeat the heading.
+        if (!title.empty() && title != lastTitle_) {
+            out += (next_ > 1 ? "\r\n" : "") + title + "\r\n";
+        }
+        lastTitle_ = title;
+        for (const std::string& line : text) {
+            out += line + "\r\n";
+        }
+        return out;
+    }
+
+    EpubBook book_;
+    std::size_t next_ = 0;
+    std::string lastTitle_;
+};
+
+}  // namespace
+
+// EPUB documents are UTF-8 XHTML: the running code page plays no part in reading them.
+std::unique_ptr<TextSource> OpenText(std::string document, const CodePage&) {
+    return std::make_unique<EpubText>(ReadEpub(std::move(document)));
+}
+
+}  // namespace vellumar::plugin

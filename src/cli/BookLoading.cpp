@@ -1,0 +1,67 @@
+#include "cli/BookLoading.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "book/BookLines.h"
+#include "browser/FileListState.h"
+#include "textconv/BookDecoding.h"
+#include "textconv/PreparedBook.h"
+#include "textconv/TextPreparation.h"
+
+namespace vellumar::cli {
+namespace {
+
+/// The lines the book receives, taken silently: whatever uses them starts once they are all in.
+class CollectedLines final : public PreparedBook {
+public:
+    explicit CollectedLines(BookLines& lines) : lines_(lines) {}
+    bool Threaded() const override { return true; }
+    std::int64_t StartOffset() const override { return 1; }
+    void SetLoading(bool) override {}
+    void ClearLines() override { lines_.ClearSilently(); }
+    void AppendLines(std::vector<std::string> more) override {
+        lines_.AppendSilently(std::move(more));
+    }
+    void ReplaceLines(std::vector<std::string> all) override {
+        lines_.AssignSilently(std::move(all));
+    }
+    void TextChanged() override {}
+
+private:
+    BookLines& lines_;
+};
+
+}  // namespace
+
+// In chunks, so that a large book is never held as one list of lines.
+std::string LoadBookLines(const std::string& command, const std::string& path, bool reflow,
+                          std::optional<BookEncoding> encoding, BookLines& lines,
+                          const CodePage*& page) {
+    FileListState list;
+    list.LoadFile(QString::fromStdString(path), 0, false);
+    if (list.LoadedLength() < 0) {
+        return command + ": cannot read " + path;
+    }
+    std::string bytes = list.TakeLoadedText();
+    bytes.resize(static_cast<std::size_t>(list.LoadedLength()));
+    // A converted document says its form, whatever was asked.
+    if (std::optional<BookEncoding> converted = list.LoadedEncoding()) {
+        encoding = converted;
+    }
+    DecodedBook decoded = DecodeBookFile(bytes, encoding, CodePage::Running());
+    std::string().swap(bytes);
+    std::string& text = decoded.text;
+    page = &decoded.Page();
+    TextPreparation preparation;
+    preparation.SetReflow(reflow);
+    preparation.SetEncoding(*page);
+    CollectedLines target(lines);
+    preparation.Prepare(
+        true, text, true, 1, [&target](const TextPreparation::BookCall& call) { call(target); },
+        preparation.BeginRun());
+    return {};
+}
+
+}  // namespace vellumar::cli

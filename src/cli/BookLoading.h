@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/BookEncoding.h"
+#include "platform/CodePage.h"
+
+namespace vellumar {
+class BookLines;
+}
+
+namespace vellumar::cli {
+
+/// Fills `lines` with a book's lines as the reader gets them: read by the file list's loader
+/// (plain text, or through a converter plug-in) and prepared by the text preparation
+/// (`reflow` as with `autosort` on), so that book offsets are the reader's. The file is read in
+/// `encoding` when given, else in the form detection finds; `page` receives the code page the
+/// lines are in (UTF-8 for the Unicode forms). Needs a QCoreApplication. Returns an error
+/// message starting with `command`, empty on success.
+std::string LoadBookLines(const std::string& command, const std::string& path, bool reflow,
+                          std::optional<BookEncoding> encoding, BookLines& lines,
+                          const CodePage*& page);
+
+}  // namespace vellumar::cli

@@ -1,0 +1,122 @@
+#include "windows/ReadingContents.h"
+
+#include <QEvent>
+#include <algorithm>
+
+#include "book/HeadingEncoding.h"
+#include "platform/CodePage.h"
+#include "reader/VMBook.h"
+#include "windows/ContentsPanel.h"
+#include "windows/StatusPanels.h"
+
+namespace vellumar {
+
+ReadingContents::ReadingContents(TVMBook& book, ContentsPanel& panel, StatusPanels* status,
+                                 IUiDispatcher& ui, QObject* parent)
+    : QObject(parent), book_(book), panel_(panel), status_(status), contents_(ui, [this] {
+          OnChanged();
+      }) {
+    SetRules({});
+    connect(&book_, &TVMBook::changed, this, [this] { contents_.Rescan(book_.Lines()); });
+    // A division ends after lines were appended while a large book loads; the scan goes on over
+    // them, or ends at once when there are none.
+    connect(&book_, &TVMBook::divPages, this, [this] {
+        contents_.LinesAppended();
+        Follow();
+    });
+    connect(&panel_, &ContentsPanel::chapterChosen, this,
+            [this](qint64 offset) { GotoChapter(offset); });
+    // Every way of turning a page ends in a paint of the book, so that is where the highlight
+    // follows the reader.
+    book_.installEventFilter(this);
+}
+
+ReadingContents::~ReadingContents() {
+    book_.removeEventFilter(this);
+}
+
+std::string ReadingContents::SetRules(const std::string& userRule) {
+    std::shared_ptr<const HeadingEncoding> encoding = HeadingEncodingOf(CodePage::Running());
+    ChapterRulesResult built = ChapterRules::Build(encoding, userRule);
+    if (!built.rules) {
+        built.rules = ChapterRules::Build(encoding).rules;
+    }
+    contents_.SetRules(built.rules);
+    return built.error;
+}
+
+std::int64_t ReadingContents::ScreenEnd() const {
+    const TBookText& text = book_.Book();
+    const std::int64_t start = text.StartOffset();
+    if (text.CurPage() >= 1 && text.CurPage() <= text.PageCount()) {
+        return std::max(start + 1, text.PageStarts(text.CurPage() + 1));
+    }
+    return start + 1;
+}
+
+std::optional<std::size_t> ReadingContents::CurrentChapter() const {
+    return contents_.Chapters().IndexAt(ScreenEnd() - 1);
+}
+
+bool ReadingContents::NextChapter() {
+    // The first chapter that begins on a later screen.
+    const std::int64_t screenEnd = ScreenEnd();
+    for (const Chapter& chapter : contents_.Chapters().Chapters()) {
+        if (chapter.offset >= screenEnd) {
+            GotoChapter(chapter.offset);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadingContents::PreviousChapter() {
+    // The chapter being read is gone back to first when it began on an earlier screen.
+    const std::vector<Chapter>& chapters = contents_.Chapters().Chapters();
+    const std::optional<std::size_t> current = CurrentChapter();
+    if (!current) {
+        return false;
+    }
+    std::size_t target = *current;
+    if (chapters[target].offset >= book_.Book().StartOffset()) {
+        if (target == 0) {
+            return false;
+        }
+        --target;
+    }
+    GotoChapter(chapters[target].offset);
+    return true;
+}
+
+void ReadingContents::GotoChapter(std::int64_t offset) {
+    book_.Book().GotoOffset(offset);
+    book_.Redraw();
+    Follow();
+}
+
+void ReadingContents::Follow() {
+    followed_ = book_.Book().StartOffset();
+    const std::optional<std::size_t> current = CurrentChapter();
+    panel_.SetCurrent(current);
+    if (status_ != nullptr) {
+        status_->SetChapterTitle(
+            current ? QString::fromStdString(contents_.Chapters().Chapters()[*current].title)
+                    : QString());
+    }
+}
+
+void ReadingContents::OnChanged() {
+    panel_.ShowChapters(contents_.Chapters());
+    panel_.SetScanning(contents_.Scanning());
+    Follow();
+}
+
+bool ReadingContents::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &book_ && event->type() == QEvent::Paint &&
+        book_.Book().StartOffset() != followed_) {
+        Follow();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vellumar

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "book/BookContents.h"
+
+namespace vellumar {
+
+class ContentsPanel;
+class IUiDispatcher;
+class StatusPanels;
+class TVMBook;
+
+/// Keeps a contents panel with the book it stands beside: the chapters are looked for again
+/// whenever the book's text changes and go on filling while it loads, the chapter on the screen
+/// is highlighted and named in the status bar as pages turn, and a chosen chapter is shown.
+class ReadingContents : public QObject {
+    Q_OBJECT
+public:
+    /// `status` may be null. All four must outlive this object.
+    ReadingContents(TVMBook& book, ContentsPanel& panel, StatusPanels* status, IUiDispatcher& ui,
+                    QObject* parent = nullptr);
+    ~ReadingContents() override;
+
+    /// The heading rules for the book's encoding plus the reader's `userRule`; returns why the
+    /// rule cannot be used (the built-in rules then work alone), empty when it can.
+    std::string SetRules(const std::string& userRule);
+    /// Shows the next or the previous chapter; false when there is none.
+    bool NextChapter();
+    bool PreviousChapter();
+    /// Shows the chapter that starts at `offset`.
+    void GotoChapter(std::int64_t offset);
+    /// Highlights and names the chapter being read: the last one whose heading lies on the
+    /// visible screen or before it.
+    void Follow();
+    std::optional<std::size_t> CurrentChapter() const;
+
+    const ChapterList& Chapters() const { return contents_.Chapters(); }
+    bool Scanning() const { return contents_.Scanning(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnChanged();
+    /// Book offset just past the visible screen.
+    std::int64_t ScreenEnd() const;
+
+    TVMBook& book_;
+    ContentsPanel& panel_;
+    StatusPanels* status_;
+    BookContents contents_;
+    std::int64_t followed_ = -1;
+};
+
+}  // namespace vellumar

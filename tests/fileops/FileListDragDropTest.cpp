@@ -1,0 +1,112 @@
+#include "fileops/FileListDragDrop.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <filesystem>
+
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+#include "browser/LsFileListView25.h"
+#include "fileops/FileClipboard.h"
+#include "fileops/FileListCommands.h"
+
+namespace vellumar {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadAll;
+
+class FileListDragDropTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.Write("from/a.txt", "a");
+        dir.Write("from/b.txt", "b");
+        fs::create_directory(P("to"));
+        commands.SetProgress(nullptr);
+        commands.onStatus = [this](const QString& text) { status = text; };
+        view.SetDirectory(QString::fromStdString(P("to") + "/"));
+    }
+    std::string P(const std::string& relative) const { return (dir.Path() / relative).string(); }
+    static std::unique_ptr<QMimeData> Files(const std::vector<std::string>& paths) {
+        return MakeFileClipData({paths, ClipEffect::Copy});
+    }
+    /// Drags `data` over the list with `keys` and drops it; the action the list accepted.
+    Qt::DropAction DragAndDrop(const QMimeData& data, Qt::KeyboardModifiers keys,
+                               Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction |
+                                                         Qt::LinkAction) {
+        const QPointF at(20, 20);
+        QDragEnterEvent enter(at.toPoint(), offered, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(view.viewport(), &enter);
+        QDragMoveEvent move(at.toPoint(), offered, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(view.viewport(), &move);
+        if (!move.isAccepted()) {
+            return Qt::IgnoreAction;
+        }
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(view.viewport(), &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+
+    testing::TempDir dir;
+    testing::TempDir temp;
+    testing::ScriptedDialogs dialogs;
+    TLsFileListView25 view{nullptr, temp.Path().string()};
+    FileListCommands commands{view, dialogs, P("sendto")};
+    FileListDragDrop dragDrop{view, commands};
+    QString status;
+};
+
+TEST_F(FileListDragDropTest, DropsFromTheSameVolumeMoveAndCtrlCopies) {
+    EXPECT_EQ(DragAndDrop(*Files({P("from/a.txt")}), Qt::NoModifier), Qt::MoveAction);
+    EXPECT_EQ(ReadAll(P("to/a.txt")), "a");
+    EXPECT_FALSE(fs::exists(P("from/a.txt")));
+    EXPECT_EQ(status, "1 file(s) were moved");
+
+    EXPECT_EQ(DragAndDrop(*Files({P("from/b.txt")}), Qt::ControlModifier), Qt::CopyAction);
+    EXPECT_EQ(ReadAll(P("to/b.txt")), "b");
+    EXPECT_EQ(ReadAll(P("from/b.txt")), "b");
+    EXPECT_EQ(status, "1 file(s) were copied");
+    EXPECT_GE(view.State().Entries().size(), 3u);  // listed again: .., a.txt, b.txt
+}
+
+TEST_F(FileListDragDropTest, ShiftCtrlLinksAndOnlyOfferedEffectsAreUsed) {
+    EXPECT_EQ(DragAndDrop(*Files({P("from/a.txt")}), Qt::ShiftModifier | Qt::ControlModifier),
+              Qt::LinkAction);
+    EXPECT_TRUE(fs::is_symlink(P("to/a.txt")));
+    EXPECT_EQ(status, "1 file(s) were linked");
+
+    EXPECT_EQ(DragAndDrop(*Files({P("from/b.txt")}), Qt::NoModifier, Qt::CopyAction),
+              Qt::CopyAction);
+    EXPECT_EQ(ReadAll(P("from/b.txt")), "b");
+}
+
+TEST_F(FileListDragDropTest, RefusesItsOwnFolderRemoteUrlsArchivesAndTheDriveList) {
+    EXPECT_EQ(DragAndDrop(*Files({P("to/../to/x.txt")}), Qt::NoModifier), Qt::IgnoreAction);
+    dir.Write("to/x.txt", "x");
+    EXPECT_EQ(DragAndDrop(*Files({P("to/x.txt")}), Qt::ControlModifier), Qt::IgnoreAction);
+
+    QMimeData remote;
+    remote.setUrls({QUrl("https://example.org/book.txt"), QUrl("sftp://host/book.txt")});
+    EXPECT_EQ(DragAndDrop(remote, Qt::NoModifier), Qt::IgnoreAction);
+
+    view.SetDirectory("Drives");
+    EXPECT_EQ(DragAndDrop(*Files({P("from/a.txt")}), Qt::NoModifier), Qt::IgnoreAction);
+    EXPECT_TRUE(fs::exists(P("from/a.txt")));
+}
+
+TEST_F(FileListDragDropTest, OneProgramIsLinkedByDefault) {
+    const std::string tool = dir.Write("from/tool.desktop", "[Desktop Entry]\n").string();
+    EXPECT_EQ(dragDrop.EffectFor({tool}, Qt::NoModifier,
+                                 Qt::CopyAction | Qt::MoveAction | Qt::LinkAction),
+              DropEffect::Link);
+    EXPECT_EQ(dragDrop.EffectFor({tool, P("from/a.txt")}, Qt::NoModifier,
+                                 Qt::CopyAction | Qt::MoveAction | Qt::LinkAction),
+              DropEffect::Move);
+}
+
+}  // namespace
+}  // namespace vellumar

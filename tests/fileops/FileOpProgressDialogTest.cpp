@@ -1,0 +1,51 @@
+#include "fileops/FileOpProgressDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QWidget>
+#include <filesystem>
+
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+#include "fileops/FileOperations.h"
+
+namespace vellumar {
+namespace {
+
+QProgressDialog* OpenProgress(QWidget& parent) {
+    return parent.findChild<QProgressDialog*>();
+}
+
+TEST(FileOpProgressDialogTest, FollowsACopyAndStopsItWhenCancelled) {
+    QWidget window;
+    FileOpProgressDialog progress(&window);
+    progress.Begin("Copying", 2000);
+    ASSERT_NE(OpenProgress(window), nullptr);
+    EXPECT_TRUE(progress.Step(1000, "/books/a.txt"));
+    EXPECT_EQ(OpenProgress(window)->value(), 500);
+    EXPECT_EQ(OpenProgress(window)->labelText(), "/books/a.txt");
+    OpenProgress(window)->cancel();
+    EXPECT_FALSE(progress.Step(1500, "/books/a.txt"));
+    progress.End();
+    QApplication::processEvents();
+    EXPECT_EQ(OpenProgress(window), nullptr);
+
+    // The engine stops at the user's cancel and leaves no partial copy.
+    testing::TempDir dir;
+    dir.Write("a/big.bin", std::string(2 << 20, 'x'));
+    std::filesystem::create_directory(dir.Path() / "b");
+    testing::ScriptedDialogs dialogs;
+    FileOperations engine(dialogs, &progress);
+    progress.Begin("Copying", 1);
+    OpenProgress(window)->cancel();
+    progress.End();
+    EXPECT_TRUE(engine
+                    .Transfer(TransferKind::Copy, {(dir.Path() / "a/big.bin").string()},
+                              (dir.Path() / "b").string())
+                    .done == 1);  // a fresh dialog per operation: an old cancel does not stick
+}
+
+}  // namespace
+}  // namespace vellumar
