@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
+#include "textconv/BookDecoding.h"
 #include "textconv/TextPreparation.h"
 
 namespace vellumar::testing {
@@ -79,7 +80,12 @@ bool FakeExplorer::LoadBook(TVMBook& book, bool, bool reread) {
     book.Book().SetStartOffset(1);
     book.Book().SetThreaded(false);
     book.SetTitle(path);
-    TextPreparation::Shared()->PrepareText(true, bytes.str(), PreparedVMBook::For(book));
+    // As the explorer does: each book is read in the form detection finds for it.
+    DecodedBook decoded = DecodeBookFile(bytes.str(), std::nullopt, CodePage::Running());
+    book.SetBookEncoding(decoded.encoding);
+    const std::shared_ptr<TextPreparation>& preparation = TextPreparation::Shared();
+    preparation->SetEncoding(decoded.Page());
+    preparation->PrepareText(true, decoded.text, PreparedVMBook::For(book));
     if (reading != nullptr) {
         reading->SetCaption(path + " - Vellumar");
     }
