@@ -1,10 +1,11 @@
 #include "fileops/FileClipboard.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
+
+#include "platform/qt/PathText.h"
 
 namespace vellumar {
 namespace {
@@ -12,12 +13,14 @@ namespace {
 const QString kGnomeFormat = QStringLiteral("x-special/gnome-copied-files");
 const QString kKdeCutFormat = QStringLiteral("application/x-kde-cutselection");
 
+// File URLs carry the path's bytes percent-encoded, so a name that is not UTF-8 (an old GBK
+// book) crosses the clipboard unchanged both ways.
 QUrl UrlOf(const std::string& path) {
-    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
 }
 
 std::string PathOf(const QUrl& url) {
-    return QFile::encodeName(url.toLocalFile()).toStdString();
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 }  // namespace
@@ -35,7 +38,7 @@ std::unique_ptr<QMimeData> MakeFileClipData(const ClipFileList& files) {
         if (!text.isEmpty()) {
             text += QLatin1Char('\n');
         }
-        text += url.toLocalFile();
+        text += DisplayName(path);
     }
     data->setUrls(urls);
     data->setData(kGnomeFormat, gnome);

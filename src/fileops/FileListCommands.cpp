@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
@@ -15,13 +16,13 @@
 #include "browser/FileEntry.h"
 #include "browser/LsDirTreeCombo25.h"
 #include "browser/LsFileListView25.h"
-#include "browser/ValidUtf8.h"
 #include "fileops/FileClipboard.h"
 #include "fileops/FileNames.h"
 #include "fileops/FileOpProgressDialog.h"
-#include "fileops/ListPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/qt/PathText.h"
+#include "textconv/BookDecoding.h"
 
 namespace vellumar {
 namespace {
@@ -370,21 +371,26 @@ void FileListCommands::SendToSpecial(int which) {
     if (IsParentEntryPath(PathText(path))) {
         return;
     }
-    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-    if (!QImageReader::imageFormat(name).isEmpty()) {
-        const QImage image(name);
-        if (!image.isNull()) {
-            clipboard->setImage(image);
-            return;
-        }
-    }
+    // Read by its bytes, then judged: a picture named in GBK is still a picture.
     const std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes) {
         ShowError("Cannot read " + path);
         return;
     }
-    const std::string utf8 = IsValidUtf8(*bytes) ? *bytes : CodePage::Running().ToUtf8(*bytes);
-    clipboard->setText(QString::fromStdString(utf8));
+    const QByteArray data = QByteArray::fromStdString(*bytes);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    if (!QImageReader::imageFormat(&buffer).isEmpty()) {
+        const QImage image = QImage::fromData(data);
+        if (!image.isNull()) {
+            clipboard->setImage(image);
+            return;
+        }
+    }
+    // A text goes out in the form the reader would read it in (UTF-16, GBK, ...).
+    const DecodedBook text = DecodeBookFile(*bytes, std::nullopt, CodePage::Running());
+    clipboard->setText(QString::fromStdString(text.Page().ToUtf8(text.text)));
 }
 
 void FileListCommands::SendToShortcut(const std::string& entryPath) {

@@ -16,7 +16,7 @@
 #include "fileops/FileClipboard.h"
 #include "fileops/FileListCommands.h"
 #include "fileops/FileNames.h"
-#include "fileops/ListPaths.h"
+#include "platform/qt/PathText.h"
 
 namespace vellumar {
 namespace {

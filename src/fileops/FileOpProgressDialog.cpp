@@ -1,8 +1,9 @@
 #include "fileops/FileOpProgressDialog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QProgressDialog>
+
+#include "platform/qt/PathText.h"
 
 namespace vellumar {
 
@@ -28,7 +29,7 @@ bool FileOpProgressDialog::Step(std::int64_t doneBytes, const std::string& curre
     }
     const int permille =
         total_ > 0 ? static_cast<int>(std::min<std::int64_t>(1000, doneBytes * 1000 / total_)) : 0;
-    dialog_->setLabelText(QFile::decodeName(QByteArray::fromStdString(current)));
+    dialog_->setLabelText(DisplayName(current));
     dialog_->setValue(permille);
     QApplication::processEvents();
     return !dialog_->wasCanceled();

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+#include "browser/ValidUtf8.h"
+#include "fileops/ByteNameTrash.h"
 #include "fileops/FileNames.h"
 #include "fileops/FileOpProgress.h"
 
@@ -538,6 +540,10 @@ std::string FileOperations::MoveToTrash(const std::string& path) {
     }
     if (!HomeTrashUsable()) {
         return "The Trash folder cannot be used; \"" + path + "\" was kept.";
+    }
+    if (!IsValidUtf8(path)) {
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        return MoveToHomeTrashByBytes(path, QFile::encodeName(data + "/Trash").toStdString());
     }
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     if (!QFile::moveToTrash(name)) {

@@ -56,6 +56,17 @@ TEST(FileClipboardTest, ReadsWhatOtherProgramsPutThereAndKeepsOnlyLocalFiles) {
     EXPECT_TRUE(ReadFileClipData(text).paths.empty());
 }
 
+TEST(FileClipboardTest, ANameThatIsNotUtf8CrossesByItsBytes) {
+    const std::string gbk = "/books/\xD6\xD0\xCE\xC4 1.txt";
+    const auto data = MakeFileClipData({{gbk}, ClipEffect::Copy});
+    EXPECT_EQ(data->data("text/uri-list"), "file:///books/%D6%D0%CE%C4%201.txt\r\n");
+    EXPECT_EQ(ReadFileClipData(*data).paths, std::vector<std::string>{gbk});
+
+    QMimeData gnomeOnly;  // as another program writes it
+    gnomeOnly.setData("x-special/gnome-copied-files", "copy\nfile:///books/%D6%D0%CE%C4%201.txt");
+    EXPECT_EQ(ReadFileClipData(gnomeOnly).paths, std::vector<std::string>{gbk});
+}
+
 TEST(FileClipboardTest, GoesThroughTheSystemClipboardAndIsClearedAfterwards) {
     PutFilesOnClipboard({{"/books/a.txt"}, ClipEffect::Cut});
     ClipFileList onClipboard = FilesOnClipboard();

@@ -241,6 +241,41 @@ TEST_F(FileListCommandsTest, CutAndPasteMovesAndClearsTheClipboard) {
     EXPECT_TRUE(FilesOnClipboard().paths.empty());
 }
 
+// "中文.txt" named in GBK, as old books often are: the list shows it through the running code
+// page, and every operation must reach the file by its bytes.
+TEST_F(FileListCommandsTest, AFileNamedInGbkIsCopiedMovedRenamedAndTrashedByItsBytes) {
+    const std::string gbk = "\xD6\xD0\xCE\xC4.txt";
+    dir.Write("one/" + gbk, "gbk");
+    view.UpdateFileList();
+    const QString shown = QStringLiteral("中文.txt");
+    ASSERT_GE(RowOf(shown), 0);
+
+    view.selectionModel()->setCurrentIndex(
+        view.model()->index(RowOf(shown), 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(FilesOnClipboard().paths, std::vector<std::string>{P("one/" + gbk)});
+    Go("two");
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ReadAll(P("two/" + gbk)), "gbk");
+
+    view.model()->setData(view.model()->index(RowOf(shown), 0), "renamed.txt", Qt::EditRole);
+    EXPECT_EQ(ReadAll(P("two/renamed.txt")), "gbk");
+    EXPECT_FALSE(fs::exists(P("two/" + gbk)));
+
+    Go("one");
+    PrivateTrash trash(dir.Path() / "home");
+    view.selectionModel()->setCurrentIndex(
+        view.model()->index(RowOf(shown), 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    dialogs.messageAnswers = {MsgResult::Yes};
+    Press(Qt::Key_Delete);
+    EXPECT_FALSE(fs::exists(P("one/" + gbk)));
+    EXPECT_EQ(ReadAll(dir.Path() / ("home/data/Trash/files/" + gbk)), "gbk");
+    const std::string info = ReadAll(dir.Path() / ("home/data/Trash/info/" + gbk + ".trashinfo"));
+    EXPECT_NE(info.find("/one/%D6%D0%CE%C4.txt\n"), std::string::npos) << info;
+}
+
 TEST_F(FileListCommandsTest, NothingIsCreatedOrPastedInTheDriveListOrAnArchive) {
     PutFilesOnClipboard({{P("one/a.txt")}, ClipEffect::Copy});
     testing::WriteZip(dir.Path() / "two/books.zip", {{"in.txt", "zipped"}});
