@@ -173,6 +173,8 @@ void TFmMain::OnSelectItem() {
     if (!app_.readingActive) {
         ShowFileStatus(*status_);
     }
+    // The tool bar's file buttons have no menu to refresh them: they follow the selection.
+    RefreshCommandStates();
     const bool readable = entry != nullptr && IsReadable(*entry);
     table_.SetEnabled(tag::kReadMode, readable);
     actions_->Sync();

@@ -47,6 +47,28 @@ TEST_F(FileOpsLinkTest, TheFileCommandsRunTheListsOperations) {
     EXPECT_TRUE(fs::is_directory(dir.Path() / "other/Shelf"));
 }
 
+TEST_F(FileOpsLinkTest, TheToolBarsFileButtonsFollowTheSelection) {
+    const std::string book = Book("a.txt", "text");
+    Start();
+    TLsFileListView25& list = explorer->FileList();
+    const auto select = [&list](const QString& caption) {
+        const auto& entries = list.State().Entries();
+        for (std::size_t row = 0; row < entries.size(); ++row) {
+            if (entries[row].caption == caption) {
+                list.selectionModel()->setCurrentIndex(
+                    list.model()->index(static_cast<int>(row), 0),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            }
+        }
+    };
+    select("a.txt");
+    EXPECT_TRUE(explorer->Commands().Enabled(tag::kCopy));
+    EXPECT_TRUE(explorer->Commands().Enabled(tag::kCut));
+    select("..");  // no menu was opened in between
+    EXPECT_FALSE(explorer->Commands().Enabled(tag::kCopy));
+    EXPECT_FALSE(explorer->Commands().Enabled(tag::kCut));
+}
+
 TEST_F(FileOpsLinkTest, ANameBeingEditedTakesSpacesAndEsc) {
     const std::string book = Book("a.txt", "text");
     Start();
