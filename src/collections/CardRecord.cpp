@@ -13,19 +13,30 @@
 namespace vellumar {
 namespace {
 
+// Content lines are stored ending in CR LF. A CR that ends no line is kept: dropping it would
+// change a card the user never edited each time the file is saved.
 std::string EncodeLines(std::string_view text) {
     if (text.empty()) {
         return {};
     }
     std::string crlf;
-    for (char c : text) {
-        if (c == '\n') {
-            crlf += "\r\n";
-        } else if (c != '\r') {
-            crlf += c;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            crlf += '\r';
         }
+        crlf += text[i];
     }
     return EncodeStoredBase64(crlf + "\r\n");
+}
+
+// A title or author is stored as it is, except that reading drops one line break at its end:
+// a text that ends in one gets a second, so what is read back is what was written.
+std::string EncodeField(std::string_view text) {
+    std::string field(text);
+    if (!field.empty() && field.back() == '\n') {
+        field += '\n';
+    }
+    return EncodeStoredBase64(field);
 }
 
 std::string DecodeText(std::string_view field) {
@@ -87,8 +98,8 @@ CardDate Today() {
 }
 
 std::string FormatCardRecord(const CardRecord& card) {
-    return EncodeStoredBase64(card.title) + '`' + EncodeStoredBase64(card.author) + '`' +
-           card.date.Text() + '`' + EncodeLines(card.content) + '`' + EncodeLines(card.memo);
+    return EncodeField(card.title) + '`' + EncodeField(card.author) + '`' + card.date.Text() + '`' +
+           EncodeLines(card.content) + '`' + EncodeLines(card.memo);
 }
 
 CardRecord ParseCardRecord(std::string_view data, const CardDate& today) {

@@ -20,6 +20,20 @@ TEST(CardRecord, RoundTripsTextsThatHoldTheSeparators) {
     EXPECT_EQ(ParseCardRecord(data, kToday), card);
 }
 
+// Found by fuzzing: a CR that ends no line, and a title ending in a line break, changed each
+// time the card was saved and read again.
+TEST(CardRecord, ReadsBackEveryTextItWrote) {
+    const CardRecord cards[] = {
+        {"title\n", "author\r", kToday, "a\rb\r", "memo\r\rx\n"},
+        {"\n", "\r\n", kToday, "\r", "\n\n"},
+    };
+    for (const CardRecord& card : cards) {
+        const CardRecord read = ParseCardRecord(FormatCardRecord(card), kToday);
+        EXPECT_EQ(ParseCardRecord(FormatCardRecord(read), kToday), read) << card.content;
+        EXPECT_EQ(read.content, card.content);
+    }
+}
+
 TEST(CardRecord, StoresContentLinesWithCrLf) {
     std::string data = FormatCardRecord({"", "", kToday, "a\nb", ""});
     EXPECT_EQ(data, "``20261212`" + EncodeStoredBase64("a\r\nb\r\n") + "`");
