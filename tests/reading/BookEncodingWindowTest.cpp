@@ -322,5 +322,13 @@ TEST_F(BookEncodingWindowTest, ChapterTitlesAreFoundInEachBooksOwnEncoding) {
     }
 }
 
+TEST_F(BookEncodingWindowTest, APhraseConversionReadsAndGivesBackTheBooksOwnEncoding) {
+    Open("utf8.txt", "第一章 头发\r\nLoïc 的头发 😀\r\n");
+    window->MenuItemClick(kCmdPhraseFirst);  // simplified to traditional
+    ASSERT_TRUE(ProcessUntil([&] { return window->PhraseViewShown(); }));
+    EXPECT_EQ(Form(), BookEncoding::Utf8);
+    EXPECT_EQ(ShownUtf8(), "第一章 頭髮\r\nLoïc 的頭髮 😀\r\n");
+}
+
 }  // namespace
 }  // namespace vellumar
