@@ -55,7 +55,8 @@ void TFmBook::ChoosePhrase(int tag) {
     std::shared_ptr<const std::string> raw = preparation_->RawText();
     // The book stays readable while a long one is converted; the gauge shows the work.
     status_->SetGauge(true);
-    const CodePage& page = CodePage::Running();
+    // The phrases are looked up in Unicode: the book is read and given back in its own page.
+    const CodePage& page = book_->Encoding();
     phraseJob_->Start(conversion.config, raw, page, page, [this, tag, raw](PhraseResult result) {
         status_->SetGauge(false);
         if (!result.text) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
+#include "platform/BookEncodingChoices.h"
 #include "platform/PhraseConverter.h"
 
 namespace vellumar {
@@ -22,6 +24,14 @@ MenuSpec Sub(std::string title, std::vector<MenuSpec> children) {
 
 MenuSpec AddMarkMenu() {
     return Sub("Add Mark", {Cmd(kCmdMarkYellow), Cmd(kCmdMarkRed), Cmd(kCmdMarkBlue)});
+}
+
+MenuSpec EncodingSubmenu() {
+    std::vector<MenuSpec> items;
+    for (int tag : EncodingTags()) {
+        items.push_back(Cmd(tag));
+    }
+    return Sub(kEncodingTitle, std::move(items));
 }
 
 constexpr std::array kUnbuilt{kCmdSpeedOptions,  kCmdOptions,    kCmdInstall,    kCmdAddFavorite,
@@ -99,7 +109,29 @@ std::vector<CommandSpec> BookCommandSpecs() {
             {tag, PhraseConversions()[static_cast<std::size_t>(tag - kCmdPhraseFirst)].caption, "",
              true});
     }
+    const std::vector<int> encodingTags = EncodingTags();
+    const std::vector<EncodingMenuItem> encodings = EncodingMenu(std::nullopt);
+    for (std::size_t i = 0; i < encodingTags.size(); ++i) {
+        specs.push_back({encodingTags[i], encodings[i].caption, "", true});
+    }
     return specs;
+}
+
+std::vector<int> EncodingTags() {
+    std::vector<int> tags{kCmdEncodingAuto};
+    for (std::size_t i = 0; i < AllBookEncodings().size(); ++i) {
+        tags.push_back(kCmdEncodingFirst + static_cast<int>(i));
+    }
+    return tags;
+}
+
+std::optional<BookEncoding> EncodingOfTag(int tag) {
+    const std::span<const BookEncoding> all = AllBookEncodings();
+    const int index = tag - kCmdEncodingFirst;
+    if (index < 0 || index >= static_cast<int>(all.size())) {
+        return std::nullopt;
+    }
+    return all[static_cast<std::size_t>(index)];
 }
 
 bool IsUnbuiltCommand(int tag) {
@@ -122,7 +154,8 @@ std::vector<MenuSpec> BookMenuBar() {
              Sub("File Code",
                  {Cmd(kCmdDecodeNormal), Cmd(kCmdDecodeMime), Cmd(kCmdDecodeQp), Cmd(kCmdDecodeHz),
                   Sep(), Cmd(kCmdPhraseFirst), Cmd(kCmdPhraseFirst + 1), Cmd(kCmdPhraseFirst + 2),
-                  Cmd(kCmdPhraseFirst + 3), Cmd(kCmdPhraseFirst + 4), Cmd(kCmdPhraseLast)}),
+                  Cmd(kCmdPhraseFirst + 3), Cmd(kCmdPhraseFirst + 4), Cmd(kCmdPhraseLast), Sep(),
+                  EncodingSubmenu()}),
              Sep(), Cmd(kCmdRefresh)}),
         Sub("&Page", {Cmd(kCmdFirstPage), Cmd(kCmdPrePage), Cmd(kCmdNextPage), Cmd(kCmdLastPage),
                       Sep(), Cmd(kCmdGotoPage), Sep(), Cmd(kCmdPreChapter), Cmd(kCmdNextChapter)}),

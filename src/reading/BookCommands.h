@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/BookEncoding.h"
 
 #include "windows/CommandTable.h"
 
@@ -69,6 +72,11 @@ inline constexpr int kCmdNextChapter = 79;
 /// The conversions by phrases, in the order of `PhraseConversions()`.
 inline constexpr int kCmdPhraseFirst = 680;
 inline constexpr int kCmdPhraseLast = 685;
+/// The "Encoding" submenu: "Auto", then one tag per form in the order of `AllBookEncodings()`.
+inline constexpr int kCmdEncodingAuto = 690;
+inline constexpr int kCmdEncodingFirst = 691;
+inline constexpr int kCmdEncodingLast = 698;
+inline constexpr const char* kEncodingTitle = "Encoding";
 /// Tool-bar separators.
 inline constexpr int kSeparator = 999;
 
@@ -77,6 +85,11 @@ inline constexpr const char* kSpeedStopCaption = "Speed Read S&top          CTRL
 
 /// Every command of the reading window with its caption and tool-bar hint.
 std::vector<CommandSpec> BookCommandSpecs();
+
+/// The "Encoding" submenu's tags in menu order, "Auto" first.
+std::vector<int> EncodingTags();
+/// The choice an "Encoding" tag stands for: none for "Auto" (and for a tag that is not one).
+std::optional<BookEncoding> EncodingOfTag(int tag);
 
 /// Forwarded commands whose windows do not exist yet: they stay disabled, never faked.
 bool IsUnbuiltCommand(int tag);

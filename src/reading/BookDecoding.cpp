@@ -1,10 +1,15 @@
-// Preparing the shown text again: the decoding and character-code groups and the HTML command.
+// Preparing the shown text again: the decoding and character-code groups, the HTML command and
+// the book's encoding.
+#include "app/ApplicationState.h"
+#include "platform/BookEncodingChoices.h"
+#include "platform/Dialogs.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
 #include "reading/HtmlReduction.h"
 #include "reading/UnBook.h"
 #include "textconv/TextPreparation.h"
+#include "windows/StatusPanels.h"
 
 namespace vellumar {
 namespace {
@@ -66,7 +71,63 @@ void TFmBook::ChooseCharCode(int tag) {
     if (!CanPrepareAgain() || !QuerySaveModified()) {
         return;
     }
+    // The converted text is in the other code page: the book is walked, shown and saved as that
+    // one, and "Normal" gives it back the form it was read in.
+    if (!formBeforeConversion_) {
+        formBeforeConversion_ = book_->GetBookEncoding();
+    }
+    BookEncoding form = *formBeforeConversion_;
+    if (tag == kCmdCharNormal) {
+        formBeforeConversion_.reset();
+    } else {
+        form = EncodingAfterGbBig5(tag == kCmdGbToBig5);
+    }
+    book_->SetBookEncoding(form);
+    preparation_->SetEncoding(book_->Encoding());
     PrepareAgain(tag - kCmdCharNormal);
+}
+
+bool TFmBook::EncodingChoiceApplies() const {
+    if (state_.encodingChoices == nullptr || BookPath().empty()) {
+        return false;
+    }
+    const BookSource source = Source();
+    return source == BookSource::TextFile || source == BookSource::ArchiveMember;
+}
+
+void TFmBook::ChooseEncoding(int tag) {
+    if (!EncodingChoiceApplies() || !QuerySaveModified()) {
+        return;
+    }
+    const std::string error = state_.encodingChoices->Remember(BookPath(), EncodingOfTag(tag));
+    if (!error.empty()) {
+        // The choice still holds for this session where it could be kept.
+        Dialogs().Message("Error", error, MsgIcon::Error, MsgButtons::Ok);
+    }
+    phraseTag_ = 0;
+    explorer_.LoadBook(*book_, false, true);
+}
+
+void TFmBook::RefreshEncodingCommands() {
+    const bool applies = EncodingChoiceApplies();
+    const std::optional<BookEncoding> remembered =
+        applies ? state_.encodingChoices->Find(BookPath()) : std::nullopt;
+    const std::vector<EncodingMenuItem> items = EncodingMenu(remembered);
+    const std::vector<int> tags = EncodingTags();
+    for (std::size_t i = 0; i < tags.size() && i < items.size(); ++i) {
+        commands_.SetEnabled(tags[i], applies);
+        commands_.SetChecked(tags[i], applies && items[i].checked);
+    }
+    // Only the two double-byte Chinese forms have the tables' codes.
+    const bool gbBig5 = CanPrepareAgain() && GbBig5CommandsApply(book_->GetBookEncoding());
+    commands_.SetEnabled(kCmdBig5ToGb, gbBig5);
+    commands_.SetEnabled(kCmdGbToBig5, gbBig5);
+}
+
+void TFmBook::ShowEncoding() {
+    const bool shown = explorer_.Flags().clipboardBook || !book_->Title().empty();
+    status_->SetEncodingName(shown ? QString::fromLatin1(BookEncodingName(book_->GetBookEncoding()))
+                                   : QString());
 }
 
 void TFmBook::ToggleHtml() {

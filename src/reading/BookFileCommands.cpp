@@ -7,13 +7,14 @@
 #include "app/ApplicationState.h"
 #include "browser/FileEntry.h"
 #include "browser/LsFileListView25.h"
+#include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/qt/PathText.h"
-#include "platform/qt/QtTextMetrics.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
 #include "reading/BookDialogs.h"
+#include "reading/DesktopText.h"
 #include "reading/FileStep.h"
 #include "reading/FindDialog.h"
 #include "reading/OpenFilter.h"
@@ -150,7 +151,11 @@ void TFmBook::OpenClipboard() {
     if (!QuerySaveModified()) {
         return;
     }
-    const std::string bytes = ToCodePage(QGuiApplication::clipboard()->text());
+    const QString clipboardText = QGuiApplication::clipboard()->text();
+    // Held in the running code page when that holds it all, else as UTF-8: nothing the
+    // desktop copied becomes "?".
+    const CodePage& page = PageForDesktopText(clipboardText);
+    const std::string bytes = page.FromUtf8(clipboardText.toStdString());
     SessionFlags& flags = explorer_.Flags();
     if (!flags.clipboardBook) {
         explorer_.SaveBookState();  // the book being left keeps its place and marks
@@ -165,8 +170,8 @@ void TFmBook::OpenClipboard() {
     preparation_->SetPrepRunning(false);
     text.SetStartOffset(1);
     text.SetThreaded(bytes.size() > TextPreparation::kInlineLimit);
-    // The clipboard's text comes in the running code page, whatever the last book was in.
-    book_->SetBookEncoding(PlainEncodingOf(CodePage::Running()));
+    book_->SetBookEncoding(PlainEncodingOf(page));
+    formBeforeConversion_.reset();
     preparation_->SetEncoding(book_->Encoding());
     preparation_->PrepareText(true, bytes, PreparedVMBook::For(*book_));
     // Prepared in one go: a chunked hand-over has nothing more to wait for.
@@ -241,7 +246,9 @@ void TFmBook::FindNext() {
 }
 
 void TFmBook::FindFrom(const QString& text, bool fromScreen) {
-    const bool found = book_->Book().Find(ToCodePage(text), fromScreen);
+    // A text the book's encoding cannot hold is in no book of that encoding.
+    const std::optional<std::string> pattern = BookBytes(text, book_->Encoding());
+    const bool found = pattern && book_->Book().Find(*pattern, fromScreen);
     firstSearch_ = false;
     if (!found) {
         Dialogs().Message("Information", "String not find!", MsgIcon::Warning, MsgButtons::Ok);
@@ -251,13 +258,15 @@ void TFmBook::FindFrom(const QString& text, bool fromScreen) {
 void TFmBook::Copy() {
     // Text on a Linux clipboard ends its lines with line feeds alone.
     QGuiApplication::clipboard()->setText(
-        FromCodePage(book_->GetSelText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        DesktopText(book_->GetSelText(), book_->Encoding())
+            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void TFmBook::EditText() {
     if (editSel_ == nullptr) {
         editSel_ = new TFmEditSel(this);
     }
+    editSel_->SetEncoding(book_->Encoding());
     editSel_->SetBytes(book_->GetSelText());
     explorer_.Flags().dialogShown = true;
     if (!dialogs_.RunEditSel(*editSel_) || !editSel_->Changed()) {

@@ -1,6 +1,7 @@
 #include "reading/MemoText.h"
 
 #include "platform/CodePage.h"
+#include "platform/Utf8.h"
 
 namespace vellumar {
 namespace {
@@ -13,16 +14,18 @@ bool IsByteEscape(char32_t c) {
     return c >= kByteEscapeBase + 0x80 && c <= kByteEscapeBase + 0xFF;
 }
 
-// The character of `bytes` as UTF-8 when it converts and converts back to the same bytes.
+// The character of `bytes` as UTF-8 when it converts and converts back to the same bytes. A
+// character of the escape block itself (a UTF-8 book may hold one) is set apart byte by byte,
+// or the memo would give back one byte for it.
 bool RoundTrips(const CodePage& page, std::string_view bytes, std::string& utf8) {
     utf8 = page.ToUtf8(bytes);
-    return utf8 != "\xEF\xBF\xBD" && page.FromUtf8(utf8) == bytes;
+    return utf8 != "\xEF\xBF\xBD" && !IsByteEscape(Utf8CodePoint(utf8, 0)) &&
+           page.FromUtf8(utf8) == bytes;
 }
 
 }  // namespace
 
-QString MemoFromBytes(std::string_view bytes) {
-    const CodePage& page = CodePage::Running();
+QString MemoFromBytes(std::string_view bytes, const CodePage& page) {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     std::string utf8;
@@ -53,8 +56,7 @@ QString MemoFromBytes(std::string_view bytes) {
     return text;
 }
 
-std::string BytesFromMemo(const QString& text) {
-    const CodePage& page = CodePage::Running();
+std::string BytesFromMemo(const QString& text, const CodePage& page) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
     QString run;  // ordinary characters waiting to be converted together

@@ -9,8 +9,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStyle>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -118,6 +118,7 @@ TFmBook::TFmBook(ApplicationState& state, IExplorer& explorer, IBookDialogs* dia
     connect(book_, &TVMBook::wheelTurned, this,
             [this](int direction) { TurnScreens(direction, PageMove::Relative); });
     connect(book_, &TVMBook::divPages, this, &TFmBook::OnDivPages);
+    connect(book_, &TVMBook::changed, this, &TFmBook::ShowEncoding);
     qApp->installEventFilter(this);
 
     // Creation in the order the settings ask for: bars, recent files, bounds, full screen.
@@ -265,6 +266,9 @@ void TFmBook::MenuItemClick(int tag) {
         case kCmdContents:
             ToggleContents();
             break;
+        case kCmdEncodingAuto:
+            ChooseEncoding(tag);
+            break;
         case kCmdPreChapter:
             contents_->PreviousChapter();
             break;
@@ -274,6 +278,8 @@ void TFmBook::MenuItemClick(int tag) {
         default:
             if (tag >= kCmdPhraseFirst && tag <= kCmdPhraseLast) {
                 ChoosePhrase(tag);
+            } else if (tag >= kCmdEncodingFirst && tag <= kCmdEncodingLast) {
+                ChooseEncoding(tag);
             }
             break;
     }
@@ -320,6 +326,8 @@ void TFmBook::RefreshOwnCommandStates() {
         commands_.SetEnabled(tag, canPrepare);
     }
     RefreshChapterCommands();
+    RefreshEncodingCommands();
+    ShowEncoding();
     actions_->Sync();
     SyncRecentActions();
 }
@@ -389,6 +397,7 @@ void TFmBook::SetCaption(const std::string& caption) {
 }
 
 void TFmBook::BeginLoadGauge() {
+    formBeforeConversion_.reset();  // a book is read afresh in the form found for it
     status_->SetGauge(true);
     status_->SetText(kTotPagesPanel, QString());
 }

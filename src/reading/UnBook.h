@@ -4,9 +4,11 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "book/BookText.h"
+#include "platform/BookEncoding.h"
 #include "reading/BookKeyMap.h"
 #include "reading/BookSource.h"
 #include "reading/RecentFiles.h"
@@ -139,6 +141,14 @@ private:
     bool CanPrepareAgain() const;
     /// The shown text is the file's own form: no decoding, conversion or HTML reduction.
     bool ShowsPlainForm() const;
+    /// The "Encoding" submenu: a pick is remembered for the book and the book read again in it.
+    void ChooseEncoding(int tag);
+    /// A book file is shown whose encoding the reader may choose: not the clipboard's text,
+    /// not a document a converter turned into text.
+    bool EncodingChoiceApplies() const;
+    void RefreshEncodingCommands();
+    /// The book's encoding in the status bar.
+    void ShowEncoding();
 
     // The book's contents and the conversions by phrases (BookChapters.cpp).
     void BuildContents();
@@ -208,6 +218,8 @@ private:
     /// ends the view.
     int phraseTag_ = 0;
     std::shared_ptr<const std::string> phraseRaw_;
+    /// The form the book was read in while a GB2312/Big5 conversion shows it in the other one.
+    std::optional<BookEncoding> formBeforeConversion_;
 };
 
 }  // namespace vellumar

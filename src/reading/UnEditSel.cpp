@@ -14,7 +14,8 @@ namespace vellumar {
 TFmEditSel::TFmEditSel(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       memo_(new QPlainTextEdit),
-      delete_(new QPushButton(QStringLiteral("&Delete a char"))) {
+      delete_(new QPushButton(QStringLiteral("&Delete a char"))),
+      page_(&CodePage::Running()) {
     setWindowTitle(QStringLiteral("Vellumar-Edit Text"));
     setSizeGripEnabled(true);
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -27,8 +28,7 @@ TFmEditSel::TFmEditSel(QWidget* parent)
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
     delete_->setAutoDefault(false);
-    // A stray byte only shifts double-byte text out of step.
-    delete_->setVisible(CodePage::Running().IsDoubleByte());
+    SetEncoding(*page_);
     connect(delete_, &QPushButton::clicked, this, &TFmEditSel::DeleteAChar);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -45,14 +45,20 @@ TFmEditSel::TFmEditSel(QWidget* parent)
     memo_->setFocus();
 }
 
+void TFmEditSel::SetEncoding(const CodePage& page) {
+    page_ = &page;
+    // A stray byte only shifts double-byte text out of step.
+    delete_->setVisible(page.IsDoubleByte());
+}
+
 void TFmEditSel::SetBytes(std::string_view bytes) {
-    memo_->setPlainText(MemoFromBytes(bytes));
+    memo_->setPlainText(MemoFromBytes(bytes, *page_));
     memo_->document()->setModified(false);
     memo_->setFocus();
 }
 
 std::string TFmEditSel::Bytes() const {
-    return BytesFromMemo(memo_->toPlainText());
+    return BytesFromMemo(memo_->toPlainText(), *page_);
 }
 
 bool TFmEditSel::Changed() const {
@@ -61,7 +67,7 @@ bool TFmEditSel::Changed() const {
 
 std::size_t TFmEditSel::CaretBytes() const {
     const QString text = memo_->toPlainText();
-    return BytesFromMemo(text.left(memo_->textCursor().position())).size();
+    return BytesFromMemo(text.left(memo_->textCursor().position()), *page_).size();
 }
 
 void TFmEditSel::SetCaretBytes(std::size_t bytes) {
@@ -73,7 +79,7 @@ void TFmEditSel::SetCaretBytes(std::size_t bytes) {
         if (text.at(position).isHighSurrogate() && next < text.size()) {
             ++next;
         }
-        counted += BytesFromMemo(text.mid(position, next - position)).size();
+        counted += BytesFromMemo(text.mid(position, next - position), *page_).size();
         if (counted > bytes) {
             break;
         }
@@ -90,7 +96,7 @@ void TFmEditSel::DeleteAChar() {
     if (caret >= bytes.size()) {
         return;
     }
-    memo_->setPlainText(MemoFromBytes(DeleteByteAfter(bytes, caret)));
+    memo_->setPlainText(MemoFromBytes(DeleteByteAfter(bytes, caret), *page_));
     memo_->document()->setModified(true);
     SetCaretBytes(caret);
     memo_->setFocus();

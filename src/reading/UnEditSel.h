@@ -9,14 +9,20 @@ class QPushButton;
 
 namespace vellumar {
 
+class CodePage;
+
 /// The dialog that edits the selected text (or the screen's text). It works on the book's
 /// bytes: what the memo shows converts back to exactly the bytes it was given, and
-/// "&Delete a char" drops a single byte, even half of a double-byte character.
+/// "&Delete a char" drops a single byte, even half of a double-byte character. The bytes are
+/// read in the book's own page (`SetEncoding`; the running one until set).
 class TFmEditSel final : public QDialog {
     Q_OBJECT
 public:
     explicit TFmEditSel(QWidget* parent = nullptr);
 
+    /// The page the book's bytes are held in; "&Delete a char" shows on double-byte pages only.
+    void SetEncoding(const CodePage& page);
+    const CodePage& Encoding() const { return *page_; }
     /// Fills the memo and forgets earlier changes.
     void SetBytes(std::string_view bytes);
     /// The memo's text as book bytes.
@@ -38,6 +44,7 @@ public:
 private:
     QPlainTextEdit* memo_;
     QPushButton* delete_;
+    const CodePage* page_;
 };
 
 }  // namespace vellumar

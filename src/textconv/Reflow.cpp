@@ -8,16 +8,51 @@ namespace {
 constexpr std::size_t kShortLine = 50;
 constexpr std::size_t kLongLine = 1024;
 constexpr std::string_view kFullWidthSpace = "\xA1\xA1";
+constexpr std::string_view kUtf8FullWidthSpace = "\xE3\x80\x80";
 
-bool EndsParagraph(const std::string& line) {
-    return line.size() <= kShortLine || line.size() >= kLongLine || IsBlankLine(line);
+// The limits were set for double-byte books, where a character outside ASCII takes two bytes. A
+// UTF-8 book is measured as the same text would be there (three bytes of a Chinese character
+// count two), so a book breaks into the same paragraphs whatever encoding it is stored in.
+std::size_t Length(std::string_view line, const CodePage& page) {
+    if (!page.IsUtf8()) {
+        return line.size();
+    }
+    std::size_t length = 0;
+    for (char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        length += byte < 0x80 ? 1 : (byte >= 0xC0 ? 2 : 0);
+    }
+    return length;
+}
+
+std::string_view FullWidthSpace(const CodePage& page) {
+    return page.IsUtf8() ? kUtf8FullWidthSpace : kFullWidthSpace;
+}
+
+bool IsBlank(std::string_view line, std::string_view space) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            ++i;
+        } else if (line.substr(i, space.size()) == space) {
+            i += space.size();
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EndsParagraph(const std::string& line, const CodePage& page) {
+    const std::size_t length = Length(line, page);
+    return length <= kShortLine || length >= kLongLine || IsBlank(line, FullWidthSpace(page));
 }
 
 // An indented, blank or nearly empty line begins something new instead of continuing a
 // wrapped paragraph.
-bool StartsNewParagraph(const std::string& next) {
-    return IsBlankLine(next) || next.size() <= 2 || next.starts_with("  ") ||
-           next.starts_with(kFullWidthSpace);
+bool StartsNewParagraph(const std::string& next, const CodePage& page) {
+    return IsBlank(next, FullWidthSpace(page)) || Length(next, page) <= 2 ||
+           next.starts_with("  ") || next.starts_with(FullWidthSpace(page));
 }
 
 // Wide characters join without a space; words of narrow ones keep a space between them.
@@ -31,17 +66,7 @@ void JoinInto(std::string& line, const std::string& next, const CodePage& page) 
 }  // namespace
 
 bool IsBlankLine(std::string_view line) {
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ') {
-            ++i;
-        } else if (line.substr(i, 2) == kFullWidthSpace) {
-            i += 2;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return IsBlank(line, kFullWidthSpace);
 }
 
 // Works as a walk with a current line and a read position instead of deleting from the middle
@@ -57,12 +82,12 @@ void ReflowParagraphs(std::vector<std::string>& lines, const CodePage& page) {
     std::size_t read = 1;
     while (read + 1 < lines.size()) {
         std::string& next = lines[read];
-        if (EndsParagraph(current)) {
-            if (!IsBlankLine(next)) {
+        if (EndsParagraph(current, page)) {
+            if (!IsBlank(next, FullWidthSpace(page))) {
                 out.push_back(std::move(current));
                 current = std::move(next);
             }
-        } else if (StartsNewParagraph(next)) {
+        } else if (StartsNewParagraph(next, page)) {
             out.push_back(std::move(current));
             current = std::move(next);
         } else {

@@ -17,7 +17,12 @@ ReadingContents::ReadingContents(TVMBook& book, ContentsPanel& panel, StatusPane
           OnChanged();
       }) {
     SetRules({});
-    connect(&book_, &TVMBook::changed, this, [this] { contents_.Rescan(book_.Lines()); });
+    connect(&book_, &TVMBook::changed, this, [this] {
+        if (&book_.Encoding() != rulesPage_) {
+            BuildRules();
+        }
+        contents_.Rescan(book_.Lines());
+    });
     // A division ends after lines were appended while a large book loads; the scan goes on over
     // them, or ends at once when there are none.
     connect(&book_, &TVMBook::divPages, this, [this] {
@@ -36,8 +41,17 @@ ReadingContents::~ReadingContents() {
 }
 
 std::string ReadingContents::SetRules(const std::string& userRule) {
-    std::shared_ptr<const HeadingEncoding> encoding = HeadingEncodingOf(CodePage::Running());
-    ChapterRulesResult built = ChapterRules::Build(encoding, userRule);
+    userRule_ = userRule;
+    return BuildRules();
+}
+
+std::string ReadingContents::BuildRules() {
+    // Headings are matched in the book's own bytes and titled in UTF-8 for the panel.
+    const CodePage& page = book_.Encoding();
+    rulesPage_ = &page;
+    std::shared_ptr<const HeadingEncoding> encoding =
+        page.IsUtf8() ? Utf8HeadingEncoding() : HeadingEncodingOf(page);
+    ChapterRulesResult built = ChapterRules::Build(encoding, userRule_);
     if (!built.rules) {
         built.rules = ChapterRules::Build(encoding).rules;
     }

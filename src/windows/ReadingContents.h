@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "book/BookContents.h"
 
 namespace vellumar {
 
+class CodePage;
 class ContentsPanel;
 class IUiDispatcher;
 class StatusPanels;
@@ -26,7 +28,8 @@ public:
     ~ReadingContents() override;
 
     /// The heading rules for the book's encoding plus the reader's `userRule`; returns why the
-    /// rule cannot be used (the built-in rules then work alone), empty when it can.
+    /// rule cannot be used (the built-in rules then work alone), empty when it can. A book read
+    /// in another encoding later gets the rules built again for that one.
     std::string SetRules(const std::string& userRule);
     /// Shows the next or the previous chapter; false when there is none.
     bool NextChapter();
@@ -46,6 +49,8 @@ protected:
 
 private:
     void OnChanged();
+    /// Builds the rules for the book's encoding now.
+    std::string BuildRules();
     /// Book offset just past the visible screen.
     std::int64_t ScreenEnd() const;
 
@@ -54,6 +59,9 @@ private:
     StatusPanels* status_;
     BookContents contents_;
     std::int64_t followed_ = -1;
+    std::string userRule_;
+    /// The page the rules were built for.
+    const CodePage* rulesPage_ = nullptr;
 };
 
 }  // namespace vellumar

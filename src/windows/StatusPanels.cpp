@@ -33,6 +33,12 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     chapter_->setFrameShadow(QFrame::Sunken);
     chapter_->setVisible(false);
     addPermanentWidget(chapter_);
+    encoding_ = new QLabel(this);
+    encoding_->setObjectName(QStringLiteral("EncodingPanel"));
+    encoding_->setFrameShape(QFrame::Panel);
+    encoding_->setFrameShadow(QFrame::Sunken);
+    encoding_->setVisible(false);
+    addPermanentWidget(encoding_);
     labels_[kClock]->setAlignment(Qt::AlignCenter);
     labels_[kClock]->setMinimumWidth(34);
     clock_ = new QTimer(this);
@@ -72,6 +78,15 @@ void StatusPanels::SetChapterTitle(const QString& title) {
 
 QString StatusPanels::ChapterTitle() const {
     return chapter_->text();
+}
+
+void StatusPanels::SetEncodingName(const QString& name) {
+    encoding_->setText(name);
+    encoding_->setVisible(!name.isEmpty());
+}
+
+QString StatusPanels::EncodingName() const {
+    return encoding_->text();
 }
 
 void StatusPanels::UpdateClock() {

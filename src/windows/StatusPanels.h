@@ -34,6 +34,10 @@ public:
     /// while empty (a book without chapters, the explorer).
     void SetChapterTitle(const QString& title);
     QString ChapterTitle() const;
+    /// The encoding of the book shown ("GBK", "UTF-8", ...), in a panel of its own at the right
+    /// end, hidden while empty (no book, the explorer).
+    void SetEncodingName(const QString& name);
+    QString EncodingName() const;
 
 private:
     std::array<QLabel*, kPanels> labels_{};
@@ -41,6 +45,7 @@ private:
     QProgressBar* gauge_ = nullptr;
     QTimer* clock_ = nullptr;
     QLabel* chapter_ = nullptr;
+    QLabel* encoding_ = nullptr;
     bool gaugeRunning_ = false;
 };
 

@@ -80,8 +80,11 @@ bool FakeExplorer::LoadBook(TVMBook& book, bool, bool reread) {
     book.Book().SetStartOffset(1);
     book.Book().SetThreaded(false);
     book.SetTitle(path);
-    // As the explorer does: each book is read in the form detection finds for it.
-    DecodedBook decoded = DecodeBookFile(bytes.str(), std::nullopt, CodePage::Running());
+    // As the explorer does: each book is read in the form chosen for it, else in the form
+    // detection finds.
+    const std::optional<BookEncoding> chosen =
+        choices != nullptr ? choices->Find(path) : std::nullopt;
+    DecodedBook decoded = DecodeBookFile(bytes.str(), chosen, CodePage::Running());
     book.SetBookEncoding(decoded.encoding);
     const std::shared_ptr<TextPreparation>& preparation = TextPreparation::Shared();
     preparation->SetEncoding(decoded.Page());
@@ -136,6 +139,8 @@ bool ScriptedBookDialogs::OpenExternally(const std::string& path) {
 ReadingFixtureState::ReadingFixtureState(const std::filesystem::path& home) {
     state.programDir = home.string() + "/";
     state.settings = std::make_unique<SettingsStore>(state.programDir);
+    state.encodingChoices =
+        std::make_unique<BookEncodingChoices>(state.programDir + BookEncodingChoices::kFileName);
     state.general.bookmax = false;
 }
 

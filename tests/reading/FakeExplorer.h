@@ -42,6 +42,8 @@ public:
     TLsFileListView25 list;
     SessionFlags flags;
     IReadingWindow* reading = nullptr;
+    /// The encodings chosen by hand, which every load uses as the explorer does; may be null.
+    BookEncodingChoices* choices = nullptr;
     std::set<int> available;
     bool loadPending = false;
     std::vector<int> executed;
@@ -78,7 +80,8 @@ public:
     int editRuns = 0;
 };
 
-/// A settings store in a test folder, general settings with full screen off, and the window.
+/// A settings store and the encoding choices in a test folder, general settings with full
+/// screen off.
 struct ReadingFixtureState {
     explicit ReadingFixtureState(const std::filesystem::path& home);
     ApplicationState state;

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "TempDir.h"
 #include "app/SettingsStore.h"
@@ -224,20 +226,37 @@ TEST(BookSourceTest, ProposesTheNameWithTxtAndNeverAnArchivePath) {
     EXPECT_EQ(ProposedSaveName("/b/pack.zip|ch1.txt"), "/b/ch1.txt");
 }
 
-TEST(MemoTextTest, GivesBackExactlyTheBytesItWasGiven) {
-    ASSERT_TRUE(CodePage::SetRunning(936));
-    const std::vector<std::string> cases = {
-        "plain ASCII\r\nsecond line",
-        "\xD6\xD0\xCE\xC4 text",        // 中文
-        "\xD6\xD0\xCE",                 // a lead byte cut off at the end
-        "x\xD6y",                       // a lead byte before an ASCII letter that fails
-        "\x80\xFF stray",               // bytes GBK assigns to nothing
-        "\xA1\xA1\xA3\xA1\r\n\r\nend",  // full-width space and punctuation, empty line
+TEST(MemoTextTest, GivesBackExactlyTheBytesItWasGivenInTheBooksPage) {
+    struct Case {
+        int page;
+        std::string bytes;
     };
-    for (const std::string& bytes : cases) {
-        EXPECT_EQ(BytesFromMemo(MemoFromBytes(bytes)), bytes) << bytes;
+    const std::vector<Case> cases = {
+        {936, "plain ASCII\r\nsecond line"},
+        {936, "\xD6\xD0\xCE\xC4 text"},        // 中文
+        {936, "\xD6\xD0\xCE"},                 // a lead byte cut off at the end
+        {936, "x\xD6y"},                       // a lead byte before an ASCII letter that fails
+        {936, "\x80\xFF stray"},               // bytes GBK assigns to nothing
+        {936, "\xA1\xA1\xA3\xA1\r\n\r\nend"},  // full-width space and punctuation, empty line
+        {950, "\xA4\xA4\xB0\xEA\xA1\x40"},     // 中國 and Big5's ideographic space
+        {CodePage::kUtf8, "\xE4\xB8\xAD \xD0\x96 \xF0\x9F\x98\x80\r\nLo\xC3\xAF\x63"},
+        {CodePage::kUtf8, "cut \xF0\x9F\x98"},            // a four-byte character cut at the end
+        {CodePage::kUtf8, "\xC0\xAF \xFF \xED\xA0\x80"},  // no UTF-8 at all
+        // A character of the block the memo marks stray bytes with stays that character.
+        {CodePage::kUtf8, "\xEF\x9E\x80\xEF\x9F\xBF"},
+    };
+    for (const Case& c : cases) {
+        const CodePage& page = *CodePage::ForNumber(c.page);
+        EXPECT_EQ(BytesFromMemo(MemoFromBytes(c.bytes, page), page), c.bytes)
+            << c.page << ": " << c.bytes;
     }
-    EXPECT_EQ(MemoFromBytes("\xD6\xD0\r\nA"), QString::fromUtf8("中\nA"));
+    const CodePage& gbk = *CodePage::ForNumber(936);
+    const CodePage& utf8 = CodePage::Utf8();
+    EXPECT_EQ(MemoFromBytes("\xD6\xD0\r\nA", gbk), QString::fromUtf8("中\nA"));
+    EXPECT_EQ(MemoFromBytes("\xE4\xB8\xAD\r\nA", utf8), QString::fromUtf8("中\nA"));
+    // What is typed is stored in the book's page: a UTF-8 book keeps what GBK has no code for.
+    EXPECT_EQ(BytesFromMemo(QString::fromUtf8("Loïc 😀"), utf8), "Lo\xC3\xAF\x63 \xF0\x9F\x98\x80");
+    EXPECT_EQ(BytesFromMemo(QString::fromUtf8("中 😀"), gbk), "\xD6\xD0 ?");
 }
 
 TEST(MemoTextTest, DeleteACharRemovesOneByteEvenHalfACharacter) {
@@ -262,6 +281,20 @@ TEST(MemoTextTest, EditDialogDeletesTheByteAfterTheCaretAndKeepsTheRest) {
     dialog.DeleteAChar();
     EXPECT_EQ(dialog.Bytes(), "ab");
     EXPECT_FALSE(dialog.Changed());
+}
+
+TEST(MemoTextTest, EditDialogReadsTheBooksPageAndOffersDeleteOnDoubleBytePagesOnly) {
+    ASSERT_TRUE(CodePage::SetRunning(936));
+    TFmEditSel dialog;
+    EXPECT_FALSE(dialog.DeleteButton()->isHidden());
+    dialog.SetEncoding(CodePage::Utf8());
+    EXPECT_TRUE(dialog.DeleteButton()->isHidden());
+    dialog.SetBytes("\xE4\xB8\xAD\xF0\x9F\x98\x80x");  // 中😀x
+    EXPECT_EQ(dialog.Memo()->toPlainText(), QString::fromUtf8("中😀x"));
+    dialog.SetCaretBytes(5);  // inside the emoji: the caret stays before it
+    EXPECT_EQ(dialog.CaretBytes(), 3u);
+    dialog.SetEncoding(*CodePage::ForNumber(950));
+    EXPECT_FALSE(dialog.DeleteButton()->isHidden());
 }
 
 TEST(GoPageTest, CountsScreensFromTheFirstOrTheCurrentPage) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "textconv/Reflow.h"
 
 namespace vellumar {
@@ -54,6 +55,34 @@ TEST(ReflowTest, ShortLinesAndBlankRuns) {
     ReflowParagraphs(lines);
     EXPECT_EQ(lines, (Lines{Full('a', 50), Full('b') + " " + Full('c'), "", "Title",
                             Full('d') + " " + Full('e'), "ab", Full('f'), Full('g')}));
+}
+
+TEST(ReflowTest, AUtf8BookBreaksIntoTheParagraphsItsGbkCopyDoes) {
+    const CodePage& gbk = *CodePage::ForNumber(936);
+    const CodePage& utf8 = CodePage::Utf8();
+    // A title, an indented paragraph wrapped at 30 characters whose last line has 18 (36 bytes
+    // in GBK, 54 in UTF-8), and a blank line of full-width spaces before the next one.
+    const Lines text = {"第一章　春天",
+                        "　　春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。床前明",
+                        "月光，疑是地上霜。举头望明月，低头思故乡。白日依山尽。黄河",
+                        "入海流。欲穷千里目，更上一层楼。",
+                        "　　",
+                        "　　第二段开始了，这一行足够长，长到可以和下一行接起来。",
+                        "第二段的第二行。",
+                        "完"};
+    Lines inGbk;
+    for (const std::string& line : text) {
+        inGbk.push_back(gbk.FromUtf8(line));
+    }
+    Lines inUtf8 = text;
+    ReflowParagraphs(inGbk, gbk);
+    ReflowParagraphs(inUtf8, utf8);
+    Lines back;
+    for (const std::string& line : inGbk) {
+        back.push_back(gbk.ToUtf8(line));
+    }
+    EXPECT_EQ(inUtf8, back);
+    EXPECT_EQ(inUtf8.size(), 5u);
 }
 
 TEST(ReflowTest, TheLastLineIsNeverJoined) {
