@@ -152,7 +152,9 @@ void IniFile::Load() const {
     while (!rest.empty()) {
         std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
-        if (line.ends_with('\r')) {
+        // Every CR at a line's end goes: the file is written with "\n" alone, and a CR kept
+        // there would become part of the line break when it is read again ("[a\r\r\n").
+        while (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
         lines_.emplace_back(line);

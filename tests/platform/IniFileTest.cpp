@@ -119,6 +119,18 @@ TEST_F(IniFileTest, MalformedContentIsReadAroundAndKeptOnWrite) {
     EXPECT_NE(written.find("k=third\n"), std::string::npos);
 }
 
+// Found by fuzzing: "[fuzz\r\r\n" named a section "fuzz\r" until the file was written back with
+// "\n" line ends, after which it read as "[fuzz]" and hid the "[Fuzz]" just written.
+TEST_F(IniFileTest, StrayCarriageReturnsAtLineEndsDoNotChangeWhatAWriteMeans) {
+    auto path = Make("[fuzz\r\r\n\nk=v\r\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("fuzz", "k", ""), "v");
+    ini.WriteString("Fuzz", "key", "value");
+    IniFile again(path);
+    EXPECT_EQ(again.ReadString("Fuzz", "key", ""), "value");
+    EXPECT_EQ(again.ReadString("fuzz", "k", ""), "v");
+}
+
 TEST_F(IniFileTest, EraseRemovesSectionsAndKeys) {
     auto path = Make("[a]\nx=1\ny=2\n[b]\nz=3\n[A]\nw=4\n");
     IniFile ini(path);
