@@ -5,6 +5,7 @@
 
 #include "ArchiveFixture.h"
 #include "ExplorerFixture.h"
+#include "IconvText.h"
 #include "book/MarkFile.h"
 #include "book/ReadingPositions.h"
 
@@ -222,6 +223,26 @@ TEST_F(BookLoadingTest, TenThousandBytesArePreparedAtOnceAndOneMoreInTheBackgrou
     WaitForPreparation();
     EXPECT_EQ(ReadingBook().Lines().Size(), 101u);
     EXPECT_EQ(ReadingBook().Lines().Line(100), "y");
+}
+
+// A book longer than what is read before the window answers: its form is found from the start
+// of the file, the rest is read on in the background, and the reading position still holds.
+TEST_F(BookLoadingTest, ABookLongerThanItsHeadIsReadOnInTheBackground) {
+    std::string text;
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i) {
+        text += "\xE4\xB8\xAD " + std::to_string(i) + "\r\n";  // 中 i
+    }
+    const std::string book = Book("wide.txt", test::IconvText(text, "UTF-16LE"));
+    Start();
+    state.general.autosort = false;
+    state.readingPositions.Remember(book, 2000000);
+    ASSERT_TRUE(Read(book));
+    EXPECT_TRUE(ReadingBook().Book().Threaded());
+    EXPECT_EQ(ReadingBook().GetBookEncoding(), BookEncoding::Utf16Le);
+    EXPECT_EQ(ReadingBook().Lines().TextSize(), static_cast<std::int64_t>(text.size()));
+    EXPECT_EQ(ReadingBook().Lines().Line(0), "\xE4\xB8\xAD 0");
+    EXPECT_EQ(ReadingBook().Book().StartOffset(), 2000000);
+    EXPECT_TRUE(*TextPreparation::Shared()->RawText() == text) << "read again from the file";
 }
 
 TEST_F(BookLoadingTest, AFolderOpenedWhileReadingBringsTheExplorerBack) {
