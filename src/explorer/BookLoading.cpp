@@ -177,7 +177,11 @@ bool TFmMain::LoadBook(TVMBook& book, bool preview, bool reread) {
     book.SetBookEncoding(encoding);
     preparation->SetEncoding(HeldCodePage(encoding));
     preparation->SetReflow(app_.general.autosort);
-    preparation->SetMode(static_cast<ConversionMode>(std::clamp(app_.general.gbbig5, 0, 2)));
+    // The automatic GB2312/Big5 conversion works on double-byte text: a Unicode book's bytes
+    // would be taken for GB or Big5 pairs and garbled.
+    preparation->SetMode(GbBig5CommandsApply(encoding)
+                             ? static_cast<ConversionMode>(std::clamp(app_.general.gbbig5, 0, 2))
+                             : ConversionMode::None);
     PreparedVMBook& target = PreparedVMBook::For(book);
     const bool background = stream || text.size() > TextPreparation::kInlineLimit;
     book.Book().SetThreaded(background);

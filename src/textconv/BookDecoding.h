@@ -37,7 +37,7 @@ public:
     /// Bytes read from the file at a time.
     static constexpr std::size_t kReadBytes = std::size_t{1} << 20;
     /// A piece after the first holds at least this much text unless the file ends first.
-    static constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
     /// `head` is the start of the file, read already; `more` reads on from there (empty when
     /// `head` is the whole file). Without `chosen` the form is detected, reading on as far as

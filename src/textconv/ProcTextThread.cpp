@@ -6,13 +6,15 @@
 #include <thread>
 #include <utility>
 
+#include "platform/FreeMemory.h"
+
 namespace vellumar {
 namespace {
 
 // Hand-overs posted and not yet run by the UI thread, at most: a thread that prepares faster
 // than the UI thread takes its chunks waits, so that a large book's lines are not held a second
 // time in the queue. Each holds 1000 lines.
-constexpr int kMostPending = 32;
+constexpr int kMostPending = 8;
 constexpr auto kPendingPoll = std::chrono::milliseconds(1);
 
 // Posts a change of the book to the UI thread; by the time it runs the book may have been
@@ -38,12 +40,14 @@ TextPreparation::Deliver PostTo(PreparedBook& book, IUiDispatcher& dispatcher,
 }
 
 // The end of a run clears `Loading` even when a newer run took over, since that run may fill
-// another book; on the same book it comes before everything the newer run posts.
+// another book; on the same book it comes before everything the newer run posts. By then every
+// chunk of the run has been taken, and the memory they passed through is given back.
 std::function<void()> LoadingCleared(PreparedBook& book) {
     return [alive = book.Alive(), target = &book] {
         if (alive.lock()) {
             target->SetLoading(false);
         }
+        ReleaseFreeMemory();
     };
 }
 

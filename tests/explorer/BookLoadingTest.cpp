@@ -245,6 +245,28 @@ TEST_F(BookLoadingTest, ABookLongerThanItsHeadIsReadOnInTheBackground) {
     EXPECT_TRUE(*TextPreparation::Shared()->RawText() == text) << "read again from the file";
 }
 
+// The automatic GB2312/Big5 conversion is for GBK and Big5 books: a UTF-8 book's bytes are no
+// GB or Big5 pairs and come through it untouched, whichever way it is set.
+TEST_F(BookLoadingTest, TheAutomaticGbBig5ConversionLeavesAUnicodeBookAlone) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        text += "\xE4\xB8\xAD\xE5\x9B\xBD\xE4\xBA\xBA\xE7\x9A\x84\xE4\xB9\xA6 " +
+                std::to_string(i) + "\r\n";  // 中国人的书 i
+    }
+    const std::string book = Book("utf8.txt", text);
+    Start();
+    state.general.autosort = false;
+    for (const int setting : {1, 2}) {
+        SCOPED_TRACE(setting);
+        state.general.gbbig5 = setting;
+        ASSERT_TRUE(Read(book));
+        EXPECT_EQ(ReadingBook().GetBookEncoding(), BookEncoding::Utf8);
+        ASSERT_EQ(ReadingBook().Lines().Size(), 200u);
+        EXPECT_EQ(ReadingBook().Lines().Line(7),
+                  "\xE4\xB8\xAD\xE5\x9B\xBD\xE4\xBA\xBA\xE7\x9A\x84\xE4\xB9\xA6 7");
+    }
+}
+
 TEST_F(BookLoadingTest, AFolderOpenedWhileReadingBringsTheExplorerBack) {
     const std::string a = Book("a.txt", Lines("alpha"));
     std::filesystem::create_directories(books + "more");

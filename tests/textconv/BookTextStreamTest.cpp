@@ -65,10 +65,10 @@ std::string MixedText(std::size_t bytes) {
 // The pieces of every form are the whole file's text cut after line breaks, however the reads
 // fall; the form found is the one detection finds on the whole file.
 TEST(BookTextStreamTest, PiecesEndAtLineBreaksAndMakeUpTheWholeText) {
-    const std::string text = MixedText(BookTextStream::kPieceBytes * 2 + 12345);
+    const std::string text = MixedText(BookTextStream::kPieceBytes * 4 + 12345);
     const std::string gbkText = "\xE4\xB8\xAD\xE5\x9B\xBD\r\nabc\rdef\n";
     std::string gbk;
-    while (gbk.size() < BookTextStream::kPieceBytes * 2 + 100) {
+    while (gbk.size() < BookTextStream::kPieceBytes * 4 + 100) {
         gbk += IconvText(gbkText, "GBK");
     }
     struct Case {
