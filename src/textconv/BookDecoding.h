@@ -35,9 +35,9 @@ using ReadMore = std::function<std::size_t(char* into, std::size_t most)>;
 class BookTextStream {
 public:
     /// Bytes read from the file at a time.
-    static constexpr std::size_t kReadBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kReadBytes = std::size_t{256} << 10;
     /// A piece after the first holds at least this much text unless the file ends first.
-    static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
 
     /// `head` is the start of the file, read already; `more` reads on from there (empty when
     /// `head` is the whole file). Without `chosen` the form is detected, reading on as far as
