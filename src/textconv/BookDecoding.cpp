@@ -86,11 +86,22 @@ void BookTextStream::Fill() {
     if (bytes_.empty()) {
         ReadBlock();
     }
-    // The end of the file is known only once a read comes back empty; until then the last bytes
-    // may begin a character the next read completes.
-    decoder_->Decode(bytes_, readAll_, text_);
-    bytes_.clear();
-    decodedAll_ = readAll_;
+    // What detection read ahead is decoded a block at a time as well, so the first piece stays
+    // small. The end of the file is known only once a read comes back empty; until then the last
+    // bytes may begin a character the next read completes.
+    const std::size_t slice = std::min(kReadBytes, bytes_.size() - bytesUsed_);
+    const bool last = readAll_ && bytesUsed_ + slice == bytes_.size();
+    decoder_->Decode(std::string_view(bytes_).substr(bytesUsed_, slice), last, text_);
+    bytesUsed_ += slice;
+    if (bytesUsed_ == bytes_.size()) {
+        bytesUsed_ = 0;
+        if (bytes_.capacity() > kReadBytes * 2) {
+            std::string().swap(bytes_);
+        } else {
+            bytes_.clear();
+        }
+    }
+    decodedAll_ = last;
 }
 
 std::size_t BookTextStream::CutPoint(std::size_t from) const {

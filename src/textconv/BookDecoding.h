@@ -65,7 +65,8 @@ private:
     std::size_t CutPoint(std::size_t from) const;
 
     ReadMore more_;
-    std::string bytes_;          // read, not decoded yet
+    std::string bytes_;  // read, not decoded yet from `bytesUsed_` on
+    std::size_t bytesUsed_ = 0;
     std::string text_;           // decoded, not handed out yet
     std::size_t firstHigh_ = 0;  // the bytes before it are ASCII
     bool readAll_ = false;

@@ -116,6 +116,15 @@ TEST(BookTextStreamTest, DetectionReadsOnAsFarAsItLooks) {
     FakeFile file{ascii + "\xE4\xB8\xAD\xE5\x9B\xBD\r\n" + ascii, 1000, 4096};
     auto stream = file.Stream();
     EXPECT_EQ(stream->Encoding(), BookEncoding::Utf8);
+    // What it read ahead does not make the first piece, and so the first screen, wait.
+    const std::vector<std::string> pieces = Pieces(*stream);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_LE(pieces.front().size(), BookTextStream::kReadBytes);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        joined += piece;
+    }
+    EXPECT_TRUE(joined == file.bytes);
     // A choice is taken as it is.
     FakeFile chosen{file.bytes, 1000, 4096};
     EXPECT_EQ(chosen.Stream(BookEncoding::Big5)->Encoding(), BookEncoding::Big5);
