@@ -3,6 +3,7 @@
 // turned into UTF-8 and UTF-16 by iconv, about 100 MB each.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,17 +100,30 @@ void BM_Utf16ToUtf8(benchmark::State& state) {
 }
 BENCHMARK(BM_Utf16ToUtf8)->Unit(benchmark::kMillisecond);
 
-// From the file's bytes to the first screen laid out: detection, conversion, line split and a
-// reset whose division goes on in the background.
+// From the file's bytes to the first screen laid out, as the reader loads a book: the first MiB
+// is read, its form found, its first piece decoded and split, and a reset divides the first
+// screen while the rest would still be read on.
 void BM_FirstScreenOfUtf16Book(benchmark::State& state) {
     const std::string& file = Utf16File();
+    constexpr std::size_t kHead = std::size_t{1} << 20;
     for (auto _ : state) {
         state.PauseTiming();
         auto bench = std::make_unique<Utf8Book>(false);
         state.ResumeTiming();
-        DecodedBook decoded = DecodeBookFile(file, std::nullopt, *CodePage::ForNumber(936));
-        bench->lines.AssignSilently(SplitTextLines(decoded.text));
-        bench->book.SetEncoding(decoded.Page());
+        std::size_t at = kHead;
+        BookTextStream stream(
+            file.substr(0, kHead),
+            [&file, &at](char* into, std::size_t most) {
+                const std::size_t got = std::min(most, file.size() - at);
+                file.copy(into, got, at);
+                at += got;
+                return got;
+            },
+            std::nullopt, *CodePage::ForNumber(936));
+        std::string piece;
+        stream.Next(piece);
+        bench->lines.AssignSilently(SplitTextLines(piece));
+        bench->book.SetEncoding(stream.Page());
         bench->book.SetThreaded(true);
         bench->book.SetGeometry(kColumnWidth, kScreenLines);
         bench->book.Reset();

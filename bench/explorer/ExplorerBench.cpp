@@ -1,6 +1,7 @@
 // The program's own speed goals, measured where the reader feels them:
-// - a real `vellumar BOOK` process on a 100 MB GBK book: start to the first screen painted, to
-//   the end of the division, and its peak memory holding the divided book;
+// - a real `vellumar BOOK` process on a 100 MB GBK book, and on the same book as UTF-16: start
+//   to the first screen painted, to the end of the division, and its peak memory holding the
+//   divided book;
 // - moving through a folder of 1000 books in the explorer, one preview per step;
 // - a big book through `vellumar-tool pages`, which loads as the program does
 //   (VELLUMAR_BENCH_BIG_MB, 260 by default; the goal is quoted for 2600).
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "app/Lifecycle.h"
 #include "browser/LsFileListView25.h"
 #include "explorer/UnMain.h"
+#include "platform/BookEncoding.h"
 #include "reader/VMBook.h"
 
 namespace vellumar::bench {
@@ -80,6 +83,22 @@ std::string GeneratedBook(std::int64_t megabytes) {
     return path.string();
 }
 
+/// The same generated book as UTF-16LE with its mark, written once; its path.
+std::string GeneratedUtf16Book(std::int64_t megabytes) {
+    const fs::path path = Work().Path() / ("book-" + std::to_string(megabytes) + "-utf16.txt");
+    if (!fs::exists(path)) {
+        std::ifstream in(GeneratedBook(megabytes), std::ios::binary);
+        const std::string gbk((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        // GB18030 reads every GBK file as GBK does, and into UTF-8.
+        const std::string wide =
+            EncodeBook(DecodeBook(gbk, BookEncoding::Gb18030), BookEncoding::Utf16Le);
+        std::ofstream(path, std::ios::binary)
+            .write(wide.data(), static_cast<std::streamsize>(wide.size()));
+    }
+    return path.string();
+}
+
 /// The trace lines a traced process wrote so far, keyed by their first word.
 std::map<std::string, std::vector<std::string>> ReadTrace(const std::string& file) {
     std::map<std::string, std::vector<std::string>> lines;
@@ -124,8 +143,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::map<std::string, st
 
 // `vellumar BOOK` from the fork to the first screen of the reading book, then to the end of the
 // division; the peak memory is read while the divided book is held.
-void BM_ProgramStartOnA100MBBook(benchmark::State& state) {
-    const std::string book = GeneratedBook(state.range(0));
+void ProgramStart(benchmark::State& state, const std::string& book) {
     const double bookBytes = static_cast<double>(fs::file_size(book));
     const std::string home = (Work().Path() / "home").string();
     const std::string trace = (Work().Path() / "trace.txt").string();
@@ -174,7 +192,21 @@ void BM_ProgramStartOnA100MBBook(benchmark::State& state) {
     state.counters["peak_MB"] = peak / kMegabyte;
     state.counters["peak_per_book_byte"] = peak / bookBytes;
 }
+
+void BM_ProgramStartOnA100MBBook(benchmark::State& state) {
+    ProgramStart(state, GeneratedBook(state.range(0)));
+}
 BENCHMARK(BM_ProgramStartOnA100MBBook)
+    ->Arg(100)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same book stored as UTF-16: detected, decoded into UTF-8 and prepared as it is read.
+void BM_ProgramStartOnA100MBUtf16Book(benchmark::State& state) {
+    ProgramStart(state, GeneratedUtf16Book(state.range(0)));
+}
+BENCHMARK(BM_ProgramStartOnA100MBUtf16Book)
     ->Arg(100)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)

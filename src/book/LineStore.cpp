@@ -47,12 +47,12 @@ void LineStore::Truncate(std::size_t count) {
         }
         chunks_.resize(chunk + 1);
     }
-    starts_.resize(count + 1);
+    starts_.Shrink(count + 1);
 }
 
 void LineStore::Clear() {
     std::vector<Chunk>().swap(chunks_);
-    std::vector<std::uint64_t>{0}.swap(starts_);
+    starts_ = Starts();
     storedBytes_ = 0;
 }
 
@@ -86,6 +86,21 @@ void LineStore::CloseChunk() {
     std::memcpy(fitted.get(), chunk.bytes.get(), chunk.used);
     chunk.bytes = std::move(fitted);
     chunk.capacity = chunk.used;
+}
+
+void LineStore::Starts::push_back(std::uint64_t start) {
+    if ((size_ >> kShift) == blocks_.size()) {
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kMask + 1));
+    }
+    blocks_[size_ >> kShift][size_ & kMask] = start;
+    ++size_;
+}
+
+void LineStore::Starts::Shrink(std::size_t count) {
+    if (count >= 1 && count < size_) {
+        size_ = count;
+        blocks_.resize(((count - 1) >> kShift) + 1);
+    }
 }
 
 }  // namespace vellumar

@@ -47,12 +47,31 @@ private:
     void OpenChunk(std::size_t atLeast);
     void CloseChunk();
 
+    /// The line starts in blocks of fixed size: a book of millions of lines then grows without
+    /// ever holding its old and its new list of starts at once, nor copying them.
+    class Starts {
+    public:
+        Starts() { push_back(0); }
+        std::size_t size() const { return size_; }
+        std::uint64_t operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+        std::uint64_t& back() { return blocks_[(size_ - 1) >> kShift][(size_ - 1) & kMask]; }
+        void push_back(std::uint64_t start);
+        /// Keeps the first `count` starts (at least one).
+        void Shrink(std::size_t count);
+
+    private:
+        static constexpr int kShift = 13;
+        static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+        std::vector<std::unique_ptr<std::uint64_t[]>> blocks_;
+        std::size_t size_ = 0;
+    };
+
     std::size_t chunkBytes_;
     std::size_t storedBytes_ = 0;
     std::vector<Chunk> chunks_;
     // One start per line plus the end of the last line. A line ends where the next begins, or at
     // its chunk's end when the next begins in a later chunk.
-    std::vector<std::uint64_t> starts_{0};
+    Starts starts_;
 };
 
 inline std::string_view LineStore::At(std::size_t index) const {

@@ -327,6 +327,10 @@ void FileListState::ReportError(const QString& message) {
     Dialogs().Message("Error", Utf8(message), MsgIcon::Error, MsgButtons::Ok);
 }
 
+void FileListState::LoadFileHead(const QString& path, std::int64_t headBytes, bool force) {
+    loader_->LoadFileHead(Utf8(path), headBytes, force);
+}
+
 void FileListState::LoadFile(const QString& path, std::int64_t limit, bool force) {
     loader_->LoadFile(Utf8(path), limit, force);
 }

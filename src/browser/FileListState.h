@@ -100,6 +100,9 @@ public:
     const std::string& LoadedText() const { return loader_->LoadedText(); }
     std::int64_t LoadedLength() const { return loader_->LoadedLength(); }
     std::string TakeLoadedText() { return loader_->TakeLoadedText(); }
+    /// See FileLoader::LoadFileHead and TakeRest.
+    void LoadFileHead(const QString& path, std::int64_t headBytes, bool force);
+    std::function<std::size_t(char*, std::size_t)> TakeRest() { return loader_->TakeRest(); }
     /// The form of a converted document's text; nothing for a plain file (to be detected).
     std::optional<BookEncoding> LoadedEncoding() const { return loader_->LoadedEncoding(); }
     /// How a file's type code is found; by default from the built-in file types.

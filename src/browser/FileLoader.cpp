@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <memory>
 
 #include "browser/ArchiveBrowser.h"
 #include "browser/Converters.h"
@@ -49,6 +51,20 @@ void FileLoader::LoadFile(const std::string& path, std::int64_t limit, bool forc
     }
 }
 
+void FileLoader::LoadFileHead(const std::string& path, std::int64_t headBytes, bool force) {
+    rest_ = nullptr;
+    const bool plain = path.find('|') == std::string::npos &&
+                       (!typeCodeOf_ || Upper(typeCodeOf_(NamePart(path))) == "TXT");
+    if (!plain) {
+        LoadFile(path, 0, force);
+        return;
+    }
+    loadedLength_ = 0;
+    loadedText_.clear();
+    loadedEncoding_.reset();
+    ReadPlainFile(path, headBytes, true);
+}
+
 void FileLoader::LoadDiskFile(const std::string& path, std::int64_t limit) {
     std::string code = typeCodeOf_ ? Upper(typeCodeOf_(NamePart(path))) : std::string("TXT");
     if (code == "TXT") {
@@ -70,7 +86,7 @@ void FileLoader::LoadDiskFile(const std::string& path, std::int64_t limit) {
     }
 }
 
-void FileLoader::ReadPlainFile(const std::string& path, std::int64_t limit) {
+void FileLoader::ReadPlainFile(const std::string& path, std::int64_t limit, bool keepOpen) {
     // Non-blocking, so that opening a named pipe does not wait for a writer; it is refused below.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat info {};
@@ -95,9 +111,27 @@ void FileLoader::ReadPlainFile(const std::string& path, std::int64_t limit) {
         }
         done += got;
     }
-    ::close(fd);
     loadedText_.resize(static_cast<std::size_t>(done));
     loadedLength_ = done;
+    if (!keepOpen || done < size || size == info.st_size) {
+        ::close(fd);
+        return;
+    }
+    auto file = std::shared_ptr<int>(new int(fd), [](int* open) {
+        ::close(*open);
+        delete open;
+    });
+    rest_ = [file](char* into, std::size_t most) -> std::size_t {
+        for (;;) {
+            const ssize_t got = ::read(*file, into, most);
+            if (got >= 0) {
+                return static_cast<std::size_t>(got);
+            }
+            if (errno != EINTR && errno != EAGAIN) {
+                return 0;
+            }
+        }
+    };
 }
 
 }  // namespace vellumar

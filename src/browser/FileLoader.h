@@ -28,6 +28,15 @@ public:
     /// Fills LoadedText()/LoadedLength(). `limit` 0 reads everything, else at most about
     /// `limit` bytes; `force` extracts an archive member again even when a copy is registered.
     void LoadFile(const std::string& path, std::int64_t limit, bool force);
+    /// Like LoadFile reading everything, except that of a plain text file on disk only the first
+    /// `headBytes` are read: TakeRest() then reads the remainder, so that a large book need not
+    /// be read whole before its first screen.
+    void LoadFileHead(const std::string& path, std::int64_t headBytes, bool force);
+    /// Reads on in the file of the last LoadFileHead from where its head ended, keeping the
+    /// file open while it lives; empty when that load read everything (or failed).
+    std::function<std::size_t(char* into, std::size_t most)> TakeRest() {
+        return std::exchange(rest_, nullptr);
+    }
 
     /// The bytes of the last load; LoadedLength() of them are valid when it is positive.
     const std::string& LoadedText() const { return loadedText_; }
@@ -43,7 +52,7 @@ public:
 
 private:
     void LoadDiskFile(const std::string& path, std::int64_t limit);
-    void ReadPlainFile(const std::string& path, std::int64_t limit);
+    void ReadPlainFile(const std::string& path, std::int64_t limit, bool keepOpen = false);
 
     ArchiveBrowser& archives_;
     TypeCodeLookup typeCodeOf_;
@@ -51,6 +60,7 @@ private:
     std::string loadedText_;
     std::int64_t loadedLength_ = 0;
     std::optional<BookEncoding> loadedEncoding_;
+    std::function<std::size_t(char*, std::size_t)> rest_;
 };
 
 }  // namespace vellumar

@@ -40,26 +40,24 @@ std::string LoadBookLines(const std::string& command, const std::string& path, b
                           std::optional<BookEncoding> encoding, BookLines& lines,
                           const CodePage*& page) {
     FileListState list;
-    list.LoadFile(QString::fromStdString(path), 0, false);
+    list.LoadFileHead(QString::fromStdString(path), BookTextStream::kReadBytes, false);
     if (list.LoadedLength() < 0) {
         return command + ": cannot read " + path;
     }
-    std::string bytes = list.TakeLoadedText();
-    bytes.resize(static_cast<std::size_t>(list.LoadedLength()));
+    std::string head = list.TakeLoadedText();
+    head.resize(static_cast<std::size_t>(list.LoadedLength()));
     // A converted document says its form, whatever was asked.
     if (std::optional<BookEncoding> converted = list.LoadedEncoding()) {
         encoding = converted;
     }
-    DecodedBook decoded = DecodeBookFile(bytes, encoding, CodePage::Running());
-    std::string().swap(bytes);
-    std::string& text = decoded.text;
-    page = &decoded.Page();
+    BookTextStream stream(std::move(head), list.TakeRest(), encoding, CodePage::Running());
+    page = &stream.Page();
     TextPreparation preparation;
     preparation.SetReflow(reflow);
     preparation.SetEncoding(*page);
     CollectedLines target(lines);
-    preparation.Prepare(
-        true, text, true, 1, [&target](const TextPreparation::BookCall& call) { call(target); },
+    preparation.PrepareStream(
+        stream, {}, true, 1, [&target](const TextPreparation::BookCall& call) { call(target); },
         preparation.BeginRun());
     return {};
 }

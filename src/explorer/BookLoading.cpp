@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "app/ApplicationState.h"
 #include "app/QtFont.h"
@@ -22,6 +23,9 @@ namespace vellumar {
 namespace {
 
 constexpr std::int64_t kPreviewBytes = 4096;
+// What the reading book reads before it returns: enough for the first screens and to tell the
+// file's form; the rest is read by the preparation thread.
+constexpr std::int64_t kHeadBytes = 1 << 20;
 
 /// Everything up to and including the last "/" or "|".
 std::string FolderPart(const std::string& path) {
@@ -114,20 +118,36 @@ bool TFmMain::LoadBook(TVMBook& book, bool preview, bool reread) {
 
     // Read first: a file that cannot be read changes nothing, so the state of the book being
     // left is never stored under the name of a book that did not open.
-    list_->LoadFile(entry->Path(), preview ? kPreviewBytes : 0, reread);
-    const std::int64_t length = list_->LoadedLength();
+    FileListState& files = list_->State();
+    if (preview) {
+        files.LoadFile(entry->Path(), kPreviewBytes, reread);
+    } else {
+        files.LoadFileHead(entry->Path(), kHeadBytes, reread);
+    }
+    const std::int64_t length = files.LoadedLength();
     if (length < 0) {
         return false;
     }
-    std::string text = list_->TakeLoadedText();
+    std::string text = files.TakeLoadedText();
     text.resize(static_cast<std::size_t>(length));
+    ReadMore rest = files.TakeRest();
     // A converted document says its form; a plain file is read as chosen for it, else as found.
-    std::optional<BookEncoding> form = list_->LoadedEncoding();
+    std::optional<BookEncoding> form = files.LoadedEncoding();
     if (!form && app_.encodingChoices) {
         form = app_.encodingChoices->Find(path);
     }
-    DecodedBook decoded = DecodeBookFile(text, form, CodePage::Running());
-    text = std::move(decoded.text);
+    // A large book goes on being read and decoded on the preparation thread.
+    std::unique_ptr<BookTextStream> stream;
+    BookEncoding encoding;
+    if (rest) {
+        stream = std::make_unique<BookTextStream>(std::move(text), std::move(rest), form,
+                                                  CodePage::Running());
+        encoding = stream->Encoding();
+    } else {
+        DecodedBook decoded = DecodeBookFile(text, form, CodePage::Running());
+        text = std::move(decoded.text);
+        encoding = decoded.encoding;
+    }
 
     currentFile_ = path;
     std::vector<std::string> marks;
@@ -154,14 +174,20 @@ bool TFmMain::LoadBook(TVMBook& book, bool preview, bool reread) {
         book.Book().MarkEntries() = std::move(marks);
     }
     book.Book().SetStartOffset(offset);
-    book.SetBookEncoding(decoded.encoding);
-    preparation->SetEncoding(decoded.Page());
+    book.SetBookEncoding(encoding);
+    preparation->SetEncoding(HeldCodePage(encoding));
     preparation->SetReflow(app_.general.autosort);
-    preparation->SetMode(static_cast<ConversionMode>(std::clamp(app_.general.gbbig5, 0, 2)));
+    // The automatic GB2312/Big5 conversion works on double-byte text: a Unicode book's bytes
+    // would be taken for GB or Big5 pairs and garbled.
+    preparation->SetMode(GbBig5CommandsApply(encoding)
+                             ? static_cast<ConversionMode>(std::clamp(app_.general.gbbig5, 0, 2))
+                             : ConversionMode::None);
     PreparedVMBook& target = PreparedVMBook::For(book);
-    const bool background = text.size() > TextPreparation::kInlineLimit;
+    const bool background = stream || text.size() > TextPreparation::kInlineLimit;
     book.Book().SetThreaded(background);
-    if (background) {
+    if (stream) {
+        TProcTextThread::StartStream(preparation, target, std::move(stream), path, dispatcher_);
+    } else if (background) {
         TProcTextThread::Start(preparation, true, target, std::move(text), dispatcher_);
     } else {
         preparation->PrepareText(true, text, target);

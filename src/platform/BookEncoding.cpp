@@ -1,12 +1,15 @@
 #include "platform/BookEncoding.h"
 
 #include <iconv.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 
+#include "platform/BookDecoder.h"
 #include "platform/Utf8.h"
 
 namespace vellumar {
@@ -53,6 +56,15 @@ std::string ConvertWhole(const char* to, const char* from, std::string_view inpu
     iconv_close(cd);
     out.resize(written);
     return out;
+}
+
+void AdviseLargePages(char* data, std::size_t size) {
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
+    if (end > begin) {
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
 }
 
 std::string Lowered(std::string_view name) {
@@ -157,21 +169,15 @@ std::string_view ByteOrderMark(BookEncoding encoding) {
 }
 
 std::string DecodeBook(std::string_view fileBytes, BookEncoding encoding) {
-    std::string_view mark = ByteOrderMark(encoding);
-    if (!mark.empty() && fileBytes.substr(0, mark.size()) == mark) {
-        fileBytes.remove_prefix(mark.size());
+    std::string text;
+    if (encoding == BookEncoding::Utf16Le || encoding == BookEncoding::Utf16Be) {
+        // Reserved, not filled: only the pages written count against the memory used. Large
+        // pages, where the system gives them, spare a fault for every 4 KB written.
+        text.reserve(fileBytes.size() / 2 * 3 + 16);
+        AdviseLargePages(text.data(), text.capacity());
     }
-    const std::string_view replacement = "\xEF\xBF\xBD";
-    switch (encoding) {
-        case BookEncoding::Utf16Le:
-            return ConvertWhole("UTF-8", "UTF-16LE", fileBytes, replacement, 2, 2);
-        case BookEncoding::Utf16Be:
-            return ConvertWhole("UTF-8", "UTF-16BE", fileBytes, replacement, 2, 2);
-        case BookEncoding::Gb18030:
-            return ConvertWhole("UTF-8", "GB18030", fileBytes, replacement, 1, 2);
-        default:
-            return std::string(fileBytes);
-    }
+    BookDecoder(encoding).Decode(fileBytes, true, text);
+    return text;
 }
 
 std::string EncodeBook(std::string_view text, BookEncoding encoding) {

@@ -1,34 +1,53 @@
 #include "textconv/ProcTextThread.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <utility>
 
+#include "platform/FreeMemory.h"
+
 namespace vellumar {
 namespace {
 
+// Hand-overs posted and not yet run by the UI thread, at most: a thread that prepares faster
+// than the UI thread takes its chunks waits, so that a large book's lines are not held a second
+// time in the queue. Each holds 1000 lines.
+constexpr int kMostPending = 8;
+constexpr auto kPendingPoll = std::chrono::milliseconds(1);
+
 // Posts a change of the book to the UI thread; by the time it runs the book may have been
 // destroyed, which the book's liveness token tells, or a newer run may have refilled it, which
-// the run number tells.
+// the run number tells. A run asked to stop never waits for the UI thread, which may be the
+// one waiting for it to end.
 TextPreparation::Deliver PostTo(PreparedBook& book, IUiDispatcher& dispatcher,
                                 std::shared_ptr<TextPreparation> preparation, std::uint64_t run) {
+    auto pending = std::make_shared<std::atomic<int>>(0);
     return [alive = book.Alive(), target = &book, &dispatcher, preparation = std::move(preparation),
-            run](TextPreparation::BookCall call) {
-        dispatcher.Post([alive, target, preparation, run, call = std::move(call)] {
+            run, pending](TextPreparation::BookCall call) {
+        while (pending->load() >= kMostPending && !preparation->PrepStop()) {
+            std::this_thread::sleep_for(kPendingPoll);
+        }
+        ++*pending;
+        dispatcher.Post([alive, target, preparation, run, pending, call = std::move(call)] {
             if (alive.lock() && preparation->IsCurrentRun(run)) {
                 call(*target);
             }
+            --*pending;
         });
     };
 }
 
 // The end of a run clears `Loading` even when a newer run took over, since that run may fill
-// another book; on the same book it comes before everything the newer run posts.
+// another book; on the same book it comes before everything the newer run posts. By then every
+// chunk of the run has been taken, and the memory they passed through is given back.
 std::function<void()> LoadingCleared(PreparedBook& book) {
     return [alive = book.Alive(), target = &book] {
         if (alive.lock()) {
             target->SetLoading(false);
         }
+        ReleaseFreeMemory();
     };
 }
 
@@ -45,6 +64,23 @@ void TProcTextThread::Start(std::shared_ptr<TextPreparation> preparation, bool c
                  startOffset, deliver = std::move(deliver), finish = LoadingCleared(book),
                  &dispatcher, run] {
         preparation->Prepare(cleaning, text, threaded, startOffset, deliver, run);
+        dispatcher.Post(finish);
+        preparation->SetPrepRunning(false);
+    }).detach();
+}
+
+void TProcTextThread::StartStream(std::shared_ptr<TextPreparation> preparation, PreparedBook& book,
+                                  std::unique_ptr<BookTextStream> stream, std::string path,
+                                  IUiDispatcher& dispatcher) {
+    preparation->SetPrepRunning(true);
+    const bool threaded = book.Threaded();
+    const std::int64_t startOffset = book.StartOffset();
+    const std::uint64_t run = preparation->BeginRun();
+    TextPreparation::Deliver deliver = PostTo(book, dispatcher, preparation, run);
+    std::thread([preparation = std::move(preparation), stream = std::move(stream),
+                 path = std::move(path), threaded, startOffset, deliver = std::move(deliver),
+                 finish = LoadingCleared(book), &dispatcher, run] {
+        preparation->PrepareStream(*stream, path, threaded, startOffset, deliver, run);
         dispatcher.Post(finish);
         preparation->SetPrepRunning(false);
     }).detach();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/UiDispatcher.h"
+#include "textconv/BookDecoding.h"
 #include "textconv/PreparedBook.h"
 #include "textconv/TextPreparation.h"
 
@@ -21,6 +22,11 @@ public:
     /// lines are prepared again and `text` is ignored.
     static void Start(std::shared_ptr<TextPreparation> preparation, bool cleaning,
                       PreparedBook& book, std::string text, IUiDispatcher& dispatcher);
+    /// Like Start with cleaning, over a book file the thread goes on reading through `stream`;
+    /// `path` is the file the raw text is read from again (see PrepareStream).
+    static void StartStream(std::shared_ptr<TextPreparation> preparation, PreparedBook& book,
+                            std::unique_ptr<BookTextStream> stream, std::string path,
+                            IUiDispatcher& dispatcher);
 };
 
 }  // namespace vellumar

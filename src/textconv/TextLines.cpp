@@ -1,6 +1,7 @@
 #include "textconv/TextLines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/CodePage.h"
@@ -42,10 +43,25 @@ std::size_t JoinedLength(const std::vector<std::string>& lines) {
 
 // Written without a branch so that the compiler turns it into vector instructions.
 void CleanControlBytes(char* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        const bool control = byte < 32 && byte != '\n' && byte != '\r';
-        bytes[i] = control ? ' ' : static_cast<char>(byte);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    while (i < count) {
+        // Eight bytes at a time are passed over while none of them is below 32.
+        if (i + 8 <= count) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if (((word - kOnes * 32) & ~word & kHighs) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const std::size_t end = std::min(count, i + 8);
+        for (; i < end; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            const bool control = byte < 32 && byte != '\n' && byte != '\r';
+            bytes[i] = control ? ' ' : static_cast<char>(byte);
+        }
     }
 }
 

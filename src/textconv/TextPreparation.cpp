@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+
+#include "platform/BookDecoder.h"
+#include "textconv/BookDecoding.h"
 
 #include "textconv/GbBig5.h"
 #include "textconv/Reflow.h"
@@ -91,6 +95,26 @@ bool ForEachRawLine(RawLineReader& reader, const CodePage& page, Take take) {
         }
     }
     return true;
+}
+
+// The text of a book file as its preparation cleaned it, read again piece by piece so that the
+// file's bytes and its text are never held whole side by side. Empty when it cannot be read.
+std::string ReadCleanedFile(const std::string& path, BookEncoding encoding) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (!in) {
+        return text;
+    }
+    BookDecoder decoder(encoding);
+    std::string block(BookTextStream::kReadBytes, '\0');
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        decoder.Decode(std::string_view(block).substr(0, static_cast<std::size_t>(in.gcount())),
+                       false, text);
+    }
+    decoder.Decode({}, true, text);
+    // Line breaks are left as they are, so the whole text is cleaned as each line is.
+    CleanControlBytes(text.data(), text.size());
+    return text;
 }
 
 }  // namespace
@@ -188,7 +212,35 @@ void TextPreparation::Prepare(bool cleaning, std::string_view bytes, bool thread
     const bool finished = ForEachRawLine(reader, Encoding(), take);
     // A stopped run's text is cut short; keeping it (or the previous book's) would let a change
     // of decoding show a text that is not this book's. It leaves no raw text instead.
-    Publish(finished ? std::move(rawText) : std::make_shared<std::string>(), run);
+    Publish(finished ? std::move(rawText) : std::make_shared<std::string>(), {}, BookEncoding::Gbk,
+            run);
+    if (finished) {
+        walk.Finish();
+    }
+}
+
+void TextPreparation::PrepareStream(BookTextStream& stream, const std::string& path, bool threaded,
+                                    std::int64_t startOffset, const Deliver& deliver,
+                                    std::uint64_t run) {
+    deliver([](PreparedBook& book) {
+        book.SetLoading(true);
+        book.ClearLines();
+        book.SetLoading(false);
+    });
+    Walk walk(*this, threaded, startOffset, deliver);
+    const auto take = [&walk](std::string line) { return walk.Take(std::move(line)); };
+    // Each piece ends after a line break, so its lines are the whole text's lines. No raw text
+    // is kept, so the piece is cleaned where it is (line breaks are left as they are).
+    std::string piece;
+    bool finished = true;
+    while (finished && stream.Next(piece)) {
+        CleanControlBytes(piece.data(), piece.size());
+        RawLineReader reader(piece, nullptr);
+        finished = ForEachRawLine(reader, Encoding(), take);
+    }
+    std::string().swap(piece);
+    Publish(std::make_shared<std::string>(), finished ? path : std::string(), stream.Encoding(),
+            run);
     if (finished) {
         walk.Finish();
     }
@@ -276,8 +328,22 @@ void TextPreparation::SetSwitches(DecodeSwitches switches) {
 }
 
 std::shared_ptr<const std::string> TextPreparation::RawText() const {
-    std::lock_guard lock(rawMutex_);
-    return rawText_;
+    std::unique_lock lock(rawMutex_);
+    if (rawPath_.empty()) {
+        return rawText_;
+    }
+    if (std::shared_ptr<const std::string> read = rawRead_.lock()) {
+        return read;  // the same text for everyone who asks while it is held
+    }
+    const std::string path = rawPath_;
+    const BookEncoding encoding = rawEncoding_;
+    lock.unlock();
+    auto read = std::make_shared<const std::string>(ReadCleanedFile(path, encoding));
+    lock.lock();
+    if (rawPath_ == path && rawEncoding_ == encoding && rawRead_.expired()) {
+        rawRead_ = read;
+    }
+    return read;
 }
 
 std::vector<std::string> TextPreparation::RawLines() const {
@@ -293,12 +359,16 @@ std::vector<std::string> TextPreparation::RawLines() const {
 
 // The text of the newest run is the one a later re-preparation works on: a background run that
 // ends after a newer one (the clipboard opened meanwhile) leaves that one's text in place.
-void TextPreparation::Publish(std::shared_ptr<const std::string> text, std::uint64_t run) {
+void TextPreparation::Publish(std::shared_ptr<const std::string> text, const std::string& path,
+                              BookEncoding encoding, std::uint64_t run) {
     std::lock_guard lock(rawMutex_);
     if (!IsCurrentRun(run)) {
         return;
     }
     rawText_ = std::move(text);
+    rawPath_ = path;
+    rawEncoding_ = encoding;
+    rawRead_.reset();
 }
 
 }  // namespace vellumar

@@ -9,12 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/BookEncoding.h"
 #include "platform/CodePage.h"
 #include "platform/WakeSignal.h"
 #include "textconv/PreparedBook.h"
 #include "textconv/TransferDecoders.h"
 
 namespace vellumar {
+
+class BookTextStream;
 
 /// Automatic GB2312/Big5 conversion while preparing (setting `gbbig5`).
 enum class ConversionMode { None = 0, AutoBig5ToGb = 1, AutoGbToBig5 = 2 };
@@ -85,7 +88,8 @@ public:
     bool HtmlFlag() const { return htmlFlag_.load(); }
     void SetHtmlFlag(bool on) { htmlFlag_.store(on); }
 
-    /// The last loaded text after cleaning.
+    /// The last loaded text after cleaning. A book prepared from its file is not kept: its file
+    /// is read again when asked, and the text read is shared while anyone holds it.
     std::shared_ptr<const std::string> RawText() const;
     /// The raw text's lines, none longer than 1023 bytes. Worked out from the raw text when
     /// asked, so a large book is not kept twice.
@@ -102,6 +106,11 @@ public:
     /// runs this on its own thread.
     void Prepare(bool cleaning, std::string_view bytes, bool threaded, std::int64_t startOffset,
                  const Deliver& deliver, std::uint64_t run);
+    /// Like Prepare with cleaning, over a book file's text as `stream` reads it piece by piece.
+    /// The raw text kept is the file at `path` (read again in the stream's form when it is
+    /// needed), or none when `path` is empty.
+    void PrepareStream(BookTextStream& stream, const std::string& path, bool threaded,
+                       std::int64_t startOffset, const Deliver& deliver, std::uint64_t run);
 
 private:
     class Walk;
@@ -110,7 +119,9 @@ private:
     void ReplaceDecoded(std::vector<std::string> lines, PreparedBook& target);
     /// Converts, decodes and reflows one chunk for the book.
     std::vector<std::string> PrepareChunk(std::vector<std::string> chunk);
-    void Publish(std::shared_ptr<const std::string> text, std::uint64_t run);
+    /// Keeps `text`, or else the file at `path` in `encoding`, as the raw text.
+    void Publish(std::shared_ptr<const std::string> text, const std::string& path,
+                 BookEncoding encoding, std::uint64_t run);
 
     std::atomic<std::uint64_t> run_{0};
     std::atomic<bool> prepRunning_{false};
@@ -128,6 +139,9 @@ private:
 
     mutable std::mutex rawMutex_;
     std::shared_ptr<const std::string> rawText_ = std::make_shared<const std::string>();
+    std::string rawPath_;  // when set, the raw text is this file's
+    BookEncoding rawEncoding_ = BookEncoding::Gbk;
+    mutable std::weak_ptr<const std::string> rawRead_;  // the file as last read again
 };
 
 }  // namespace vellumar

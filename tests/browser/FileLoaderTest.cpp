@@ -116,5 +116,55 @@ TEST_F(FileLoaderTest, MembersAreExtractedOnceAndReadLikeDiskFiles) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A large book is read on from its head by whoever prepares it; whatever cannot be read in
+// parts (a converted document, an archive member) is read whole, with nothing left to read.
+TEST_F(FileLoaderTest, AHeadLeavesTheRestOfAPlainFileToBeReadOn) {
+    std::string book;
+    for (int i = 0; book.size() < 100000; ++i) {
+        book += "line " + std::to_string(i) + "\r\n";
+    }
+    dir.Write("book.txt", book);
+    dir.Write("page.htm", "<p>Hello</p>");
+    WriteZip(At("a.zip"), {{"y.txt", book}});
+    list.SetTypeCodeLookup([](const std::string& name) -> std::string {
+        return name.ends_with(".htm") ? "HTM" : "TXT";
+    });
+
+    list.LoadFileHead(QString::fromStdString(At("book.txt")), 4096, false);
+    ASSERT_EQ(list.LoadedLength(), 4096);
+    std::string read = list.TakeLoadedText();
+    auto rest = list.TakeRest();
+    ASSERT_TRUE(rest);
+    EXPECT_FALSE(list.TakeRest()) << "handed over once";
+    char block[777];
+    while (const std::size_t got = rest(block, sizeof block)) {
+        read.append(block, got);
+    }
+    EXPECT_TRUE(read == book) << read.size() << " bytes";
+
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string text;
+    };
+    const Case whole[] = {
+        {"a file no longer than its head", At("book.txt"), book},
+        {"a converted document", At("page.htm"), "Hello\r\n"},
+        {"an archive member", At("a.zip") + "|y.txt", book},
+    };
+    list.SetDirectory(QString::fromStdString(At("a.zip") + "|"));
+    for (const Case& c : whole) {
+        SCOPED_TRACE(c.what);
+        list.LoadFileHead(QString::fromStdString(c.path), std::int64_t{1} << 20, false);
+        ASSERT_GT(list.LoadedLength(), 0);
+        EXPECT_TRUE(list.LoadedText().substr(0, static_cast<std::size_t>(list.LoadedLength())) ==
+                    c.text);
+        EXPECT_FALSE(list.TakeRest());
+    }
+    list.LoadFileHead(QString::fromStdString(At("gone.txt")), 4096, false);
+    EXPECT_EQ(list.LoadedLength(), -2);
+    EXPECT_FALSE(list.TakeRest());
+}
+
 }  // namespace
 }  // namespace vellumar

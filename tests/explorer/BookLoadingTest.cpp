@@ -5,6 +5,7 @@
 
 #include "ArchiveFixture.h"
 #include "ExplorerFixture.h"
+#include "IconvText.h"
 #include "book/MarkFile.h"
 #include "book/ReadingPositions.h"
 
@@ -222,6 +223,48 @@ TEST_F(BookLoadingTest, TenThousandBytesArePreparedAtOnceAndOneMoreInTheBackgrou
     WaitForPreparation();
     EXPECT_EQ(ReadingBook().Lines().Size(), 101u);
     EXPECT_EQ(ReadingBook().Lines().Line(100), "y");
+}
+
+// A book longer than what is read before the window answers: its form is found from the start
+// of the file, the rest is read on in the background, and the reading position still holds.
+TEST_F(BookLoadingTest, ABookLongerThanItsHeadIsReadOnInTheBackground) {
+    std::string text;
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i) {
+        text += "\xE4\xB8\xAD " + std::to_string(i) + "\r\n";  // 中 i
+    }
+    const std::string book = Book("wide.txt", test::IconvText(text, "UTF-16LE"));
+    Start();
+    state.general.autosort = false;
+    state.readingPositions.Remember(book, 2000000);
+    ASSERT_TRUE(Read(book));
+    EXPECT_TRUE(ReadingBook().Book().Threaded());
+    EXPECT_EQ(ReadingBook().GetBookEncoding(), BookEncoding::Utf16Le);
+    EXPECT_EQ(ReadingBook().Lines().TextSize(), static_cast<std::int64_t>(text.size()));
+    EXPECT_EQ(ReadingBook().Lines().Line(0), "\xE4\xB8\xAD 0");
+    EXPECT_EQ(ReadingBook().Book().StartOffset(), 2000000);
+    EXPECT_TRUE(*TextPreparation::Shared()->RawText() == text) << "read again from the file";
+}
+
+// The automatic GB2312/Big5 conversion is for GBK and Big5 books: a UTF-8 book's bytes are no
+// GB or Big5 pairs and come through it untouched, whichever way it is set.
+TEST_F(BookLoadingTest, TheAutomaticGbBig5ConversionLeavesAUnicodeBookAlone) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        text += "\xE4\xB8\xAD\xE5\x9B\xBD\xE4\xBA\xBA\xE7\x9A\x84\xE4\xB9\xA6 " +
+                std::to_string(i) + "\r\n";  // 中国人的书 i
+    }
+    const std::string book = Book("utf8.txt", text);
+    Start();
+    state.general.autosort = false;
+    for (const int setting : {1, 2}) {
+        SCOPED_TRACE(setting);
+        state.general.gbbig5 = setting;
+        ASSERT_TRUE(Read(book));
+        EXPECT_EQ(ReadingBook().GetBookEncoding(), BookEncoding::Utf8);
+        ASSERT_EQ(ReadingBook().Lines().Size(), 200u);
+        EXPECT_EQ(ReadingBook().Lines().Line(7),
+                  "\xE4\xB8\xAD\xE5\x9B\xBD\xE4\xBA\xBA\xE7\x9A\x84\xE4\xB9\xA6 7");
+    }
 }
 
 TEST_F(BookLoadingTest, AFolderOpenedWhileReadingBringsTheExplorerBack) {

@@ -25,6 +25,21 @@ TEST(TextLinesTest, CleaningTurnsControlBytesIntoSpaces) {
     std::string bytes("a\tb\0c\x1F\r\n\x7F", 9);
     CleanControlBytes(bytes.data(), bytes.size());
     EXPECT_EQ(bytes, "a b c \r\n\x7F");
+    // Text is passed over eight bytes at a time: a control byte is found at every place in a
+    // word, next to bytes just above it and high bytes alike.
+    for (std::size_t at = 0; at < 24; ++at) {
+        for (const char control : {'\0', '\x1F', '\t', '\x01'}) {
+            std::string text(24, ' ');
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                text[i] = i % 3 == 0 ? '\xA1' : (i % 3 == 1 ? '!' : '\x80');
+            }
+            std::string expected = text;
+            text[at] = control;
+            expected[at] = ' ';
+            CleanControlBytes(text.data(), text.size());
+            EXPECT_EQ(text, expected) << at << " " << int(control);
+        }
+    }
 }
 
 TEST(TextLinesTest, LongLinesAreCutWithoutSplittingACharacter) {
