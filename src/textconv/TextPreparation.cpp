@@ -117,6 +117,15 @@ std::string ReadCleanedFile(const std::string& path, BookEncoding encoding) {
     return text;
 }
 
+// Every run starts from an empty book, the old text gone before the first new line arrives.
+void EmptyTheBook(const TextPreparation::Deliver& deliver) {
+    deliver([](PreparedBook& book) {
+        book.SetLoading(true);
+        book.ClearLines();
+        book.SetLoading(false);
+    });
+}
+
 }  // namespace
 
 // The walk over the raw lines: collects the chunk and hands it over at each 1000th line once
@@ -192,11 +201,7 @@ void TextPreparation::PrepareText(bool cleaning, std::string_view bytes, Prepare
 
 void TextPreparation::Prepare(bool cleaning, std::string_view bytes, bool threaded,
                               std::int64_t startOffset, const Deliver& deliver, std::uint64_t run) {
-    deliver([](PreparedBook& book) {
-        book.SetLoading(true);
-        book.ClearLines();
-        book.SetLoading(false);
-    });
+    EmptyTheBook(deliver);
     Walk walk(*this, threaded, startOffset, deliver);
     const auto take = [&walk](std::string line) { return walk.Take(std::move(line)); };
     if (!cleaning) {
@@ -222,11 +227,7 @@ void TextPreparation::Prepare(bool cleaning, std::string_view bytes, bool thread
 void TextPreparation::PrepareStream(BookTextStream& stream, const std::string& path, bool threaded,
                                     std::int64_t startOffset, const Deliver& deliver,
                                     std::uint64_t run) {
-    deliver([](PreparedBook& book) {
-        book.SetLoading(true);
-        book.ClearLines();
-        book.SetLoading(false);
-    });
+    EmptyTheBook(deliver);
     Walk walk(*this, threaded, startOffset, deliver);
     const auto take = [&walk](std::string line) { return walk.Take(std::move(line)); };
     // Each piece ends after a line break, so its lines are the whole text's lines. No raw text
