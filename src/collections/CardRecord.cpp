@@ -13,18 +13,19 @@
 namespace vellumar {
 namespace {
 
-// Content lines are stored ending in CR LF. A CR that ends no line is kept: dropping it would
-// change a card the user never edited each time the file is saved.
+// Content lines are stored ending in CR LF, and reading takes one CR off each CR LF. So every
+// line feed is written with a CR of its own and every other CR is kept as it is: the card reads
+// back exactly, a lone CR or a CR before a line break included.
 std::string EncodeLines(std::string_view text) {
     if (text.empty()) {
         return {};
     }
     std::string crlf;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+    for (const char c : text) {
+        if (c == '\n') {
             crlf += '\r';
         }
-        crlf += text[i];
+        crlf += c;
     }
     return EncodeStoredBase64(crlf + "\r\n");
 }

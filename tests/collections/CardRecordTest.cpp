@@ -20,12 +20,13 @@ TEST(CardRecord, RoundTripsTextsThatHoldTheSeparators) {
     EXPECT_EQ(ParseCardRecord(data, kToday), card);
 }
 
-// Found by fuzzing: a CR that ends no line, and a title ending in a line break, changed each
-// time the card was saved and read again.
+// Found by fuzzing: a CR that ends no line, a CR before a line break, and a title ending in a
+// line break changed each time the card was saved and read again.
 TEST(CardRecord, ReadsBackEveryTextItWrote) {
     const CardRecord cards[] = {
         {"title\n", "author\r", kToday, "a\rb\r", "memo\r\rx\n"},
         {"\n", "\r\n", kToday, "\r", "\n\n"},
+        {"", "", kToday, "x\r\ny\r\r\n", "\r\n"},
     };
     for (const CardRecord& card : cards) {
         const CardRecord read = ParseCardRecord(FormatCardRecord(card), kToday);
