@@ -64,6 +64,11 @@ bool WriteAll(int fd, const std::string& text) {
 int ReserveInfoFile(const std::string& trash, const std::string& name, std::string& chosen) {
     for (int attempt = 1; attempt < 10000; ++attempt) {
         chosen = attempt == 1 ? name : name + "." + std::to_string(attempt);
+        // A file left in the Trash without its info file still holds its name: the rename
+        // would replace it.
+        if (::access((trash + "/files/" + chosen).c_str(), F_OK) == 0) {
+            continue;
+        }
         const std::string info = trash + "/info/" + chosen + ".trashinfo";
         const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) {

@@ -268,11 +268,14 @@ TEST_F(FileListCommandsTest, AFileNamedInGbkIsCopiedMovedRenamedAndTrashedByItsB
     view.selectionModel()->setCurrentIndex(
         view.model()->index(RowOf(shown), 0),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // A file of that name already lies in the Trash without its info file: it stays.
+    dir.Write("home/data/Trash/files/" + gbk, "older");
     dialogs.messageAnswers = {MsgResult::Yes};
     Press(Qt::Key_Delete);
     EXPECT_FALSE(fs::exists(P("one/" + gbk)));
-    EXPECT_EQ(ReadAll(dir.Path() / ("home/data/Trash/files/" + gbk)), "gbk");
-    const std::string info = ReadAll(dir.Path() / ("home/data/Trash/info/" + gbk + ".trashinfo"));
+    EXPECT_EQ(ReadAll(dir.Path() / ("home/data/Trash/files/" + gbk)), "older");
+    EXPECT_EQ(ReadAll(dir.Path() / ("home/data/Trash/files/" + gbk + ".2")), "gbk");
+    const std::string info = ReadAll(dir.Path() / ("home/data/Trash/info/" + gbk + ".2.trashinfo"));
     EXPECT_NE(info.find("/one/%D6%D0%CE%C4.txt\n"), std::string::npos) << info;
 }
 
