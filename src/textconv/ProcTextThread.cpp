@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/FreeMemory.h"
+#include "platform/WakeSignal.h"
 
 namespace vellumar {
 namespace {
@@ -15,7 +16,14 @@ namespace {
 // than the UI thread takes its chunks waits, so that a large book's lines are not held a second
 // time in the queue. Each holds 1000 lines.
 constexpr int kMostPending = 8;
-constexpr auto kPendingPoll = std::chrono::milliseconds(1);
+// A stop request rings no signal of the backlog's, so a waiting thread looks at it this often.
+constexpr auto kStopCheck = std::chrono::milliseconds(20);
+
+// The hand-overs of one run that wait for the UI thread; taking one rings `taken`.
+struct Backlog {
+    std::atomic<int> pending{0};
+    WakeSignal taken;
+};
 
 // Posts a change of the book to the UI thread; by the time it runs the book may have been
 // destroyed, which the book's liveness token tells, or a newer run may have refilled it, which
@@ -23,18 +31,21 @@ constexpr auto kPendingPoll = std::chrono::milliseconds(1);
 // one waiting for it to end.
 TextPreparation::Deliver PostTo(PreparedBook& book, IUiDispatcher& dispatcher,
                                 std::shared_ptr<TextPreparation> preparation, std::uint64_t run) {
-    auto pending = std::make_shared<std::atomic<int>>(0);
+    auto backlog = std::make_shared<Backlog>();
     return [alive = book.Alive(), target = &book, &dispatcher, preparation = std::move(preparation),
-            run, pending](TextPreparation::BookCall call) {
-        while (pending->load() >= kMostPending && !preparation->PrepStop()) {
-            std::this_thread::sleep_for(kPendingPoll);
+            run, backlog](TextPreparation::BookCall call) {
+        const auto mayPost = [&] {
+            return backlog->pending.load() < kMostPending || preparation->PrepStop();
+        };
+        while (!backlog->taken.WaitUntil(WakeSignal::Clock::now() + kStopCheck, mayPost)) {
         }
-        ++*pending;
-        dispatcher.Post([alive, target, preparation, run, pending, call = std::move(call)] {
+        ++backlog->pending;
+        dispatcher.Post([alive, target, preparation, run, backlog, call = std::move(call)] {
             if (alive.lock() && preparation->IsCurrentRun(run)) {
                 call(*target);
             }
-            --*pending;
+            --backlog->pending;
+            backlog->taken.Notify();
         });
     };
 }
