@@ -82,6 +82,13 @@ TLsFileListView25::~TLsFileListView25() {
     }
     // The model reads the state, which goes before the children are deleted.
     setModel(nullptr);
+    // Operations kept as a child would be deleted by QWidget's destructor, when this object is
+    // no longer a file list, and reach back into it: they go while it still is one.
+    if (auto* owned = dynamic_cast<QObject*>(operations_);
+        owned != nullptr && owned->parent() == this) {
+        operations_ = nullptr;
+        delete owned;
+    }
 }
 
 void TLsFileListView25::SetOperations(IFileListOperations* operations) {
