@@ -15,6 +15,7 @@
 #include "../browser/ArchiveFixture.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "browser/LsFileListView25.h"
 #include "fileops/FileClipboard.h"
 
@@ -30,32 +31,14 @@ using testing::TempDir;
 /// is the test's own.
 class PrivateTrash {
 public:
-    explicit PrivateTrash(const fs::path& home) {
-        Keep("HOME", home_);
-        Keep("XDG_DATA_HOME", data_);
+    explicit PrivateTrash(const fs::path& home)
+        : home_("HOME", home.string()), data_("XDG_DATA_HOME", (home / "data").string()) {
         fs::create_directories(home / "data");
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    }
-    ~PrivateTrash() {
-        Restore("HOME", home_);
-        Restore("XDG_DATA_HOME", data_);
     }
 
 private:
-    static void Keep(const char* name, std::optional<std::string>& into) {
-        const char* value = std::getenv(name);
-        into = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-    }
-    static void Restore(const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    std::optional<std::string> home_;
-    std::optional<std::string> data_;
+    testing::ScopedEnv home_;
+    testing::ScopedEnv data_;
 };
 
 /// The list with its editing state visible to the tests.

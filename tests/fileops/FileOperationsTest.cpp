@@ -10,6 +10,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "fileops/FileNames.h"
 #include "fileops/FileOpProgress.h"
 
@@ -319,29 +320,16 @@ TEST_F(FileOperationsTest, ReportsProgressAndAStopLeavesNoPartialFile) {
 class TrashTest : public FileOperationsTest {
 protected:
     void SetUp() override {
-        Keep("HOME", savedHome);
-        Keep("XDG_DATA_HOME", savedData);
         fs::create_directories(P("home/data"));
-        ::setenv("HOME", P("home").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", P("home/data").c_str(), 1);
+        home.emplace("HOME", P("home"));
+        data.emplace("XDG_DATA_HOME", P("home/data"));
     }
     void TearDown() override {
-        Restore("HOME", savedHome);
-        Restore("XDG_DATA_HOME", savedData);
+        data.reset();
+        home.reset();
     }
-    static void Keep(const char* name, std::optional<std::string>& into) {
-        const char* value = std::getenv(name);
-        into = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-    }
-    static void Restore(const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    std::optional<std::string> savedHome;
-    std::optional<std::string> savedData;
+    std::optional<testing::ScopedEnv> home;
+    std::optional<testing::ScopedEnv> data;
 };
 
 TEST_F(TrashTest, MovesEntriesToTheTrashWithTheirContent) {

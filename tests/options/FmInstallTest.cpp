@@ -10,6 +10,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 #include "options/FmInstall.h"
 #include "options/InstallMode.h"
 
@@ -18,29 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 int FileCount(const fs::path& root) {
     int count = 0;
