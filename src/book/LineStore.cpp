@@ -12,7 +12,8 @@ constexpr std::size_t kFirstChunkBytes = 4096;
 
 }  // namespace
 
-LineStore::LineStore(std::size_t chunkBytes) : chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
+LineStore::LineStore(std::size_t chunkBytes, std::pmr::memory_resource* memory)
+    : chunkBytes_(std::max<std::size_t>(chunkBytes, 1)), memory_(memory) {}
 
 void LineStore::Append(std::string_view line) {
     if (line.empty()) {
@@ -67,10 +68,14 @@ void LineStore::OpenChunk(std::size_t atLeast) {
     }
     CloseChunk();
     const std::size_t grown = std::min(std::max(storedBytes_, kFirstChunkBytes), chunkBytes_);
+    chunks_.push_back(NewChunk(std::max(grown, atLeast)));
+}
+
+LineStore::Chunk LineStore::NewChunk(std::size_t capacity) {
     Chunk chunk;
-    chunk.capacity = std::max(grown, atLeast);
-    chunk.bytes = std::make_unique_for_overwrite<char[]>(chunk.capacity);
-    chunks_.push_back(std::move(chunk));
+    chunk.bytes = {static_cast<char*>(memory_->allocate(capacity, 1)), {memory_, capacity}};
+    chunk.capacity = capacity;
+    return chunk;
 }
 
 // A chunk left mostly empty (a long line came next) gives its unused room back.
@@ -82,10 +87,10 @@ void LineStore::CloseChunk() {
     if (chunk.capacity - chunk.used <= chunk.capacity / 4) {
         return;
     }
-    auto fitted = std::make_unique_for_overwrite<char[]>(chunk.used);
-    std::memcpy(fitted.get(), chunk.bytes.get(), chunk.used);
-    chunk.bytes = std::move(fitted);
-    chunk.capacity = chunk.used;
+    Chunk fitted = NewChunk(chunk.used);
+    std::memcpy(fitted.bytes.get(), chunk.bytes.get(), chunk.used);
+    fitted.used = chunk.used;
+    chunk = std::move(fitted);
 }
 
 void LineStore::Starts::push_back(std::uint64_t start) {

@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string_view>
 #include <vector>
+
+#include "platform/LargeBlockMemory.h"
 
 namespace vellumar {
 
@@ -13,12 +16,14 @@ namespace vellumar {
 /// A book of millions of short lines would otherwise pay a string header and a heap block per
 /// line, several times the text itself. A string never spans two chunks; one longer than a chunk
 /// gets a chunk of its own. Chunks grow up to `chunkBytes`, so a small list stays small and a
-/// large one is never copied as a whole while it grows. Not thread-safe: the owner serialises.
+/// large one is never copied as a whole while it grows. The chunks come from `memory`; by
+/// default the large ones are backed by huge pages. Not thread-safe: the owner serialises.
 class LineStore {
 public:
-    static constexpr std::size_t kDefaultChunkBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kDefaultChunkBytes = std::size_t{32} << 20;
 
-    explicit LineStore(std::size_t chunkBytes = kDefaultChunkBytes);
+    explicit LineStore(std::size_t chunkBytes = kDefaultChunkBytes,
+                       std::pmr::memory_resource* memory = &LargeBlockMemory());
 
     std::size_t Size() const { return starts_.size() - 1; }
     /// Line `index` (< Size()); valid until the store changes.
@@ -31,8 +36,21 @@ public:
     void Clear();
 
 private:
+    /// Gives a chunk's bytes back to the resource they came from.
+    class ChunkRelease {
+    public:
+        ChunkRelease() : memory_(nullptr), bytes_(0) {}
+        ChunkRelease(std::pmr::memory_resource* memory, std::size_t bytes)
+            : memory_(memory), bytes_(bytes) {}
+        void operator()(char* bytes) const { memory_->deallocate(bytes, bytes_); }
+
+    private:
+        std::pmr::memory_resource* memory_;
+        std::size_t bytes_;
+    };
+
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char[], ChunkRelease> bytes;
         std::size_t used = 0;
         std::size_t capacity = 0;
     };
@@ -44,6 +62,7 @@ private:
     static std::size_t ChunkOf(std::uint64_t start) { return start >> kOffsetBits; }
     static std::size_t OffsetOf(std::uint64_t start) { return start & kOffsetMask; }
 
+    Chunk NewChunk(std::size_t capacity);
     void OpenChunk(std::size_t atLeast);
     void CloseChunk();
 
@@ -67,6 +86,7 @@ private:
     };
 
     std::size_t chunkBytes_;
+    std::pmr::memory_resource* memory_;
     std::size_t storedBytes_ = 0;
     std::vector<Chunk> chunks_;
     // One start per line plus the end of the last line. A line ends where the next begins, or at

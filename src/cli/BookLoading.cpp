@@ -13,7 +13,7 @@
 namespace vellumar::cli {
 namespace {
 
-/// The lines the book receives, taken silently: whatever uses them starts once they are all in.
+/// The lines the book receives, taken silently: only a reader waiting for more lines hears of them.
 class CollectedLines final : public PreparedBook {
 public:
     explicit CollectedLines(BookLines& lines) : lines_(lines) {}
@@ -38,7 +38,8 @@ private:
 // In chunks, so that a large book is never held as one list of lines.
 std::string LoadBookLines(const std::string& command, const std::string& path, bool reflow,
                           std::optional<BookEncoding> encoding, BookLines& lines,
-                          const CodePage*& page) {
+                          const CodePage*& page,
+                          const std::function<void(const CodePage&)>& ready) {
     FileListState list;
     list.LoadFileHead(QString::fromStdString(path), BookTextStream::kReadBytes, false);
     if (list.LoadedLength() < 0) {
@@ -52,6 +53,9 @@ std::string LoadBookLines(const std::string& command, const std::string& path, b
     }
     BookTextStream stream(std::move(head), list.TakeRest(), encoding, CodePage::Running());
     page = &stream.Page();
+    if (ready) {
+        ready(*page);
+    }
     TextPreparation preparation;
     preparation.SetReflow(reflow);
     preparation.SetEncoding(*page);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,8 +19,12 @@ namespace vellumar::cli {
 /// `encoding` when given, else in the form detection finds; `page` receives the code page the
 /// lines are in (UTF-8 for the Unicode forms). Needs a QCoreApplication. Returns an error
 /// message starting with `command`, empty on success.
+///
+/// `ready`, when given, is called with the code page as soon as the form is known and before the
+/// first line arrives, so that what it starts can work on `lines` while they are loaded.
 std::string LoadBookLines(const std::string& command, const std::string& path, bool reflow,
                           std::optional<BookEncoding> encoding, BookLines& lines,
-                          const CodePage*& page);
+                          const CodePage*& page,
+                          const std::function<void(const CodePage&)>& ready = {});
 
 }  // namespace vellumar::cli

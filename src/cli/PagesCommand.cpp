@@ -1,11 +1,14 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "book/BookLines.h"
@@ -16,6 +19,7 @@
 #include "cli/BookOptions.h"
 #include "cli/ToolCommand.h"
 #include "platform/ManualDispatcher.h"
+#include "platform/WakeSignal.h"
 #include "platform/qt/QtCanvas.h"
 
 namespace vellumar::cli {
@@ -99,14 +103,19 @@ std::string ParseArgs(const std::vector<std::string>& args, PagesOptions& option
     return {};
 }
 
-/// The owner of a book that is only divided: always laid out, never drawn.
+/// The owner of a book that is only divided: always laid out, never drawn, and loading until
+/// told otherwise.
 class DividingOwner final : public IBookOwner {
 public:
     bool LayoutEnabled() const override { return true; }
-    bool Loading() const override { return false; }
+    bool Loading() const override { return loading_.load(); }
     void OnDivPages() override {}
     MarkSelection Selection() const override { return {}; }
     void Redraw() override {}
+    void EndLoading() { loading_.store(false); }
+
+private:
+    std::atomic<bool> loading_{true};
 };
 
 // The canvas lives on with the table: a UTF-8 book's narrow characters are measured as the
@@ -145,21 +154,42 @@ int RunPages(const std::vector<std::string>& args) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     BookLines lines;
-    const CodePage* codePage = &CodePage::Running();
-    if (std::string error =
-            LoadBookLines("pages", options.path, options.reflow, options.encoding, lines, codePage);
-        !error.empty()) {
-        return Fail(error);
-    }
-    std::unique_ptr<QtCanvas> canvas;
-    CharWidthTable widths = WidthsOf(options, *codePage, canvas);
     DividingOwner owner;
     ManualDispatcher dispatcher;
     TBookText book(owner, dispatcher);
     book.SetSourceLines(&lines);
-    book.SetEncoding(*codePage);
-    book.SetWidths(widths.widths, widths.wide, widths.narrow);
-    book.SetGeometry(options.width, options.lines);  // divides inline
+    std::unique_ptr<QtCanvas> canvas;
+    std::thread divider;
+    // The division runs on a thread of its own while the lines are still being loaded, each
+    // screen as soon as its lines are in: a big book is divided about when it is read.
+    const auto divideWhileLoading = [&](const CodePage& page) {
+        CharWidthTable widths = WidthsOf(options, page, canvas);
+        book.SetEncoding(page);
+        book.SetWidths(widths.widths, widths.wide, widths.narrow);
+        divider = std::thread([&] {
+            // A division that starts on no lines ends at once.
+            lines.WaitForSize(
+                1, [&owner] { return !owner.Loading(); },
+                WakeSignal::Clock::now() + std::chrono::hours(1));
+            book.SetGeometry(options.width, options.lines);  // divides on this thread
+        });
+    };
+    const CodePage* codePage = &CodePage::Running();
+    const std::string error = LoadBookLines("pages", options.path, options.reflow, options.encoding,
+                                            lines, codePage, divideWhileLoading);
+    owner.EndLoading();
+    lines.WakeWaiters();
+    if (divider.joinable()) {
+        divider.join();
+    }
+    if (!error.empty()) {
+        return Fail(error);
+    }
+    // The divider gives up waiting for lines after a while; if reading stalled that long, the
+    // book is divided again now that it is whole.
+    if (book.PageStarts(book.PageCount() + 1) != lines.TextSize() + 1) {
+        book.StartDivision();
+    }
 
     std::printf("%lld\n", static_cast<long long>(book.PageCount()));
     for (std::int64_t page = 1; page <= book.PageCount(); ++page) {

@@ -65,15 +65,37 @@ void CleanControlBytes(char* bytes, std::size_t count) {
     }
 }
 
+namespace {
+
+// How much of `rest` (longer than the limit) the next piece takes: it ends before the character
+// that the limit would cut. A UTF-8 character finds its own start; in a double-byte page the
+// characters are walked from the piece's start, once.
+std::size_t PieceLength(std::string_view rest, const CodePage& page) {
+    std::size_t head = kMaxLineBytes;
+    if (page.IsUtf8()) {
+        while (head > 1 && page.ClassOf(rest, head) == CharClass::Trail) {
+            --head;
+        }
+        return head;
+    }
+    head = 0;
+    for (;;) {
+        const std::size_t next = head + page.CharLength(rest, head);
+        if (next > kMaxLineBytes) {
+            break;
+        }
+        head = next;
+    }
+    return std::max<std::size_t>(head, 1);
+}
+
+}  // namespace
+
 void AppendCutLine(std::string line, std::vector<std::string>& out, const CodePage& page) {
     std::size_t pos = 0;
     while (line.size() - pos > kMaxLineBytes) {
         const std::string_view rest = std::string_view(line).substr(pos);
-        // The piece ends before the character that the limit would cut.
-        std::size_t head = kMaxLineBytes;
-        while (head > 1 && page.ClassOf(rest, head) == CharClass::Trail) {
-            --head;
-        }
+        const std::size_t head = PieceLength(rest, page);
         out.emplace_back(rest.substr(0, head));
         pos += head;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory_resource>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +89,68 @@ TEST(LineStore, AgreesWithAPlainListUnderRandomAppendsAndCuts) {
         }
     }
     EXPECT_EQ(Contents(store), model);
+}
+
+/// Hands out blocks from the heap and remembers each one's size until it comes back.
+class TrackedMemory final : public std::pmr::memory_resource {
+public:
+    std::map<void*, std::size_t> outstanding;
+    std::vector<std::string> faults;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        void* block = std::pmr::new_delete_resource()->allocate(bytes, alignment);
+        outstanding[block] = bytes;
+        return block;
+    }
+    void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
+        const auto found = outstanding.find(block);
+        if (found == outstanding.end()) {
+            faults.push_back("a block given back that was not handed out");
+        } else if (found->second != bytes) {
+            faults.push_back("a block given back with another size");
+        } else {
+            outstanding.erase(found);
+        }
+        std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+};
+
+// Growing, refitting a chunk left half empty, cutting back, moving and clearing all give every
+// block back to where it came from, with its size.
+TEST(LineStore, GivesEveryChunkBackToItsMemoryWithItsSize) {
+    TrackedMemory memory;
+    {
+        LineStore store(64, &memory);
+        for (const std::string& line : kAwkwardLines) {
+            store.Append(line);
+        }
+        store.Append(std::string(200, 'w'));  // leaves the open chunk mostly empty
+        store.Truncate(3);
+        LineStore moved = std::move(store);
+        moved.Append("after the move");
+        EXPECT_EQ(Contents(moved).back(), "after the move");
+        moved.Clear();
+        EXPECT_TRUE(memory.outstanding.empty());
+        moved.Append("again");
+    }
+    EXPECT_TRUE(memory.outstanding.empty());
+    EXPECT_TRUE(memory.faults.empty()) << memory.faults.front();
+}
+
+// Chunks of several megabytes come from the huge-page memory: lines on either side of their
+// edges read back.
+TEST(LineStore, KeepsLinesInChunksOfHugePages) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12; ++i) {
+        lines.push_back(std::string((std::size_t{1} << 20) + 7 * i, static_cast<char>('a' + i)));
+        lines.push_back("short " + std::to_string(i));
+    }
+    LineStore store = StoreOf(lines, std::size_t{3} << 20);
+    EXPECT_EQ(Contents(store), lines);
 }
 
 TEST(LinesView, ShowsItsRunOfLinesOnly) {

@@ -45,6 +45,25 @@ TEST(RenderToolTest, PagesListsEveryScreenWithItsStartOffset) {
     EXPECT_EQ(run.out, "3\n1 1\n2 9\n3 17\n");
 }
 
+// A book read in many pieces is divided while it is still being read; every screen is there,
+// the ones at the pieces' edges and the last one included.
+TEST(RenderToolTest, PagesDividesABookOfManyPiecesWhole) {
+    testing::TempDir dir;
+    constexpr int kLines = 400000;  // 4 MB: far more than one piece
+    std::string text;
+    std::string expected = std::to_string(kLines) + "\n";
+    for (int i = 0; i < kLines; ++i) {
+        // Eight letters fill the two 40-pixel lines of a screen: one screen per line.
+        text += std::string(8, static_cast<char>('a' + i % 26)) + "\r\n";
+        expected += std::to_string(i + 1) + " " + std::to_string(1 + 10LL * i) + "\n";
+    }
+    QString book = Path(dir.Write("many.txt", text));
+    ToolRun run = RunTool({"pages", book, "--width", "40", "--lines", "2", "--char-width", "10",
+                           "--wide-width", "20"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out == expected) << run.out.substr(0, 40);
+}
+
 TEST(RenderToolTest, RenderWritesTheScreenAsAPicture) {
     testing::TempDir dir;
     QString book = Path(dir.Write("tiny.txt", kTinyBook));
