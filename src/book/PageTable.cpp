@@ -1,9 +1,15 @@
 #include "book/PageTable.h"
 
 #include <bit>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
 
 namespace vellumar {
 namespace {
+
+// Segments are zeroed memory from the allocator, taken as entries without constructing them.
+static_assert(std::is_trivially_copyable_v<PageStart> && std::is_aggregate_v<PageStart>);
 
 struct Slot {
     std::size_t segment;
@@ -25,7 +31,7 @@ PageTable::PageTable() = default;
 
 PageTable::~PageTable() {
     for (auto& segment : segments_) {
-        delete[] segment.load(std::memory_order_relaxed);
+        std::free(segment.load(std::memory_order_relaxed));
     }
 }
 
@@ -33,7 +39,13 @@ void PageTable::Set(std::int64_t page, const PageStart& start) {
     Slot slot = Locate(page, kFirstSegment);
     PageStart* segment = segments_[slot.segment].load(std::memory_order_acquire);
     if (segment == nullptr) {
-        segment = new PageStart[kFirstSegment << slot.segment];
+        // Zeroed by the allocator, which leaves a fresh mapping's pages untouched: a segment
+        // takes memory only as far as its screens reach, not its whole doubling size.
+        segment =
+            static_cast<PageStart*>(std::calloc(kFirstSegment << slot.segment, sizeof(PageStart)));
+        if (segment == nullptr) {
+            throw std::bad_alloc();
+        }
         segments_[slot.segment].store(segment, std::memory_order_release);
     }
     segment[slot.index] = start;
