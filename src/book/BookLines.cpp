@@ -178,6 +178,11 @@ void BookLines::ClearSilently() {
     }
 }
 
+void BookLines::ReleaseSpare() {
+    std::lock_guard lock(mutex_);
+    lines_.ReleaseSpare();
+}
+
 bool BookLines::WaitForSize(std::size_t count, const std::function<bool()>& stop,
                             WakeSignal::Clock::time_point deadline) const {
     grown_.WaitUntil(deadline, [&] { return Size() >= count || stop(); });

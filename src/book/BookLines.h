@@ -55,6 +55,8 @@ public:
     void AppendSilently(std::vector<std::string> lines);
     void AssignSilently(std::vector<std::string> lines);
     void ClearSilently();
+    /// The book is whole for now: the room kept for more lines is given back.
+    void ReleaseSpare();
 
     /// Calls `reader` with every line under one lock. The reader must not call back into this
     /// list (the lock is not recursive) and must not keep the view or its lines.

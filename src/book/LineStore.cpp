@@ -1,6 +1,6 @@
 #include "book/LineStore.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -13,68 +13,71 @@ constexpr std::size_t kFirstChunkBytes = 4096;
 }  // namespace
 
 LineStore::LineStore(std::size_t chunkBytes, std::pmr::memory_resource* memory)
-    : chunkBytes_(std::max<std::size_t>(chunkBytes, 1)), memory_(memory) {}
+    : chunkBytes_(std::clamp<std::size_t>(chunkBytes, 1, kLongestLine)), memory_(memory) {}
 
 void LineStore::Append(std::string_view line) {
+    if (line.size() > kLongestLine) {
+        throw std::length_error("book line too long");
+    }
     if (line.empty()) {
-        starts_.push_back(starts_.back());
+        ends_.push_back(chunks_.empty() ? 0 : static_cast<std::uint32_t>(chunks_.back().used));
         return;
     }
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < line.size()) {
         OpenChunk(line.size());
-        // Lines that ended the previous chunk still end at its end, as the new start now lies
-        // in a later chunk.
-        starts_.back() = Pack(chunks_.size() - 1, 0);
     }
     Chunk& chunk = chunks_.back();
     std::memcpy(chunk.bytes.get() + chunk.used, line.data(), line.size());
     chunk.used += line.size();
     storedBytes_ += line.size();
-    starts_.push_back(Pack(chunks_.size() - 1, chunk.used));
+    ends_.push_back(static_cast<std::uint32_t>(chunk.used));
 }
 
 void LineStore::Truncate(std::size_t count) {
     if (count >= Size()) {
         return;
     }
-    const std::uint64_t end = starts_[count];
-    const std::size_t chunk = ChunkOf(end);
-    if (chunk < chunks_.size()) {
-        Chunk& last = chunks_[chunk];
-        storedBytes_ -= last.used - OffsetOf(end);
-        last.used = OffsetOf(end);
-        for (std::size_t i = chunk + 1; i < chunks_.size(); ++i) {
-            storedBytes_ -= chunks_[i].used;
-        }
-        chunks_.resize(chunk + 1);
+    while (!chunks_.empty() && chunks_.back().firstLine >= count) {
+        storedBytes_ -= chunks_.back().used;
+        chunks_.pop_back();
     }
-    starts_.Shrink(count + 1);
+    if (!chunks_.empty()) {
+        // The last line kept is in the last chunk kept, which ends with it.
+        Chunk& last = chunks_.back();
+        const std::size_t used = ends_[count - 1];
+        storedBytes_ -= last.used - used;
+        last.used = used;
+    }
+    ends_.Shrink(count);
 }
 
 void LineStore::Clear() {
     std::vector<Chunk>().swap(chunks_);
-    starts_ = Starts();
+    ends_ = Ends();
     storedBytes_ = 0;
 }
 
-std::uint64_t LineStore::Pack(std::size_t chunk, std::size_t offset) {
-    return (static_cast<std::uint64_t>(chunk) << kOffsetBits) | offset;
-}
-
-// Chunks double up to the full chunk size, so the store grows in proportion to the text.
-void LineStore::OpenChunk(std::size_t atLeast) {
-    if (atLeast > kOffsetMask || chunks_.size() >= (std::size_t{1} << (64 - kOffsetBits)) - 1) {
-        throw std::length_error("book text too large");
+void LineStore::ReleaseSpare() {
+    if (memory_ == &LargeBlockMemory() && !chunks_.empty()) {
+        Chunk& last = chunks_.back();
+        ReleaseUnusedPages(last.bytes.get(), last.used, last.capacity);
     }
-    CloseChunk();
-    const std::size_t grown = std::min(std::max(storedBytes_, kFirstChunkBytes), chunkBytes_);
-    chunks_.push_back(NewChunk(std::max(grown, atLeast)));
 }
 
-LineStore::Chunk LineStore::NewChunk(std::size_t capacity) {
+// Chunks double up to the full chunk size, so the store grows in proportion to the text. Their
+// sizes are powers of two: memory comes in pages, and a chunk that fills its pages wastes none.
+void LineStore::OpenChunk(std::size_t atLeast) {
+    CloseChunk();
+    const std::size_t grown =
+        std::min(std::bit_ceil(std::max(storedBytes_, kFirstChunkBytes)), chunkBytes_);
+    chunks_.push_back(NewChunk(std::max(grown, atLeast), Size()));
+}
+
+LineStore::Chunk LineStore::NewChunk(std::size_t capacity, std::size_t firstLine) {
     Chunk chunk;
     chunk.bytes = {static_cast<char*>(memory_->allocate(capacity, 1)), {memory_, capacity}};
     chunk.capacity = capacity;
+    chunk.firstLine = firstLine;
     return chunk;
 }
 
@@ -87,24 +90,24 @@ void LineStore::CloseChunk() {
     if (chunk.capacity - chunk.used <= chunk.capacity / 4) {
         return;
     }
-    Chunk fitted = NewChunk(chunk.used);
+    Chunk fitted = NewChunk(chunk.used, chunk.firstLine);
     std::memcpy(fitted.bytes.get(), chunk.bytes.get(), chunk.used);
     fitted.used = chunk.used;
     chunk = std::move(fitted);
 }
 
-void LineStore::Starts::push_back(std::uint64_t start) {
+void LineStore::Ends::push_back(std::uint32_t end) {
     if ((size_ >> kShift) == blocks_.size()) {
-        blocks_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kMask + 1));
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kMask + 1));
     }
-    blocks_[size_ >> kShift][size_ & kMask] = start;
+    blocks_[size_ >> kShift][size_ & kMask] = end;
     ++size_;
 }
 
-void LineStore::Starts::Shrink(std::size_t count) {
-    if (count >= 1 && count < size_) {
+void LineStore::Ends::Shrink(std::size_t count) {
+    if (count < size_) {
         size_ = count;
-        blocks_.resize(((count - 1) >> kShift) + 1);
+        blocks_.resize((count + kMask) >> kShift);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,7 @@
 
 namespace vellumar {
 
-/// Byte strings kept back to back in large chunks, with one 64-bit start per string.
+/// Byte strings kept back to back in large chunks, with one 32-bit end per string.
 ///
 /// A book of millions of short lines would otherwise pay a string header and a heap block per
 /// line, several times the text itself. A string never spans two chunks; one longer than a chunk
@@ -21,19 +22,25 @@ namespace vellumar {
 class LineStore {
 public:
     static constexpr std::size_t kDefaultChunkBytes = std::size_t{32} << 20;
+    /// The longest string a store takes: an end within its chunk is kept in 32 bits.
+    static constexpr std::size_t kLongestLine = UINT32_MAX;
 
     explicit LineStore(std::size_t chunkBytes = kDefaultChunkBytes,
                        std::pmr::memory_resource* memory = &LargeBlockMemory());
 
-    std::size_t Size() const { return starts_.size() - 1; }
+    std::size_t Size() const { return ends_.size(); }
     /// Line `index` (< Size()); valid until the store changes.
     std::string_view At(std::size_t index) const;
 
+    /// Throws std::length_error for a line longer than `kLongestLine`.
     void Append(std::string_view line);
     /// Keeps the first `count` lines and drops the rest.
     void Truncate(std::size_t count);
     /// Drops every line and gives the memory back.
     void Clear();
+    /// Gives back the room the last chunk keeps for lines to come, once none are expected; more
+    /// lines may still follow.
+    void ReleaseSpare();
 
 private:
     /// Gives a chunk's bytes back to the resource they came from.
@@ -53,35 +60,30 @@ private:
         std::unique_ptr<char[], ChunkRelease> bytes;
         std::size_t used = 0;
         std::size_t capacity = 0;
+        /// The first line kept here; the lines from it up to the next chunk's first are here.
+        std::size_t firstLine = 0;
     };
 
-    // A start is its chunk's index in the high bits and the byte within the chunk in the low.
-    static constexpr int kOffsetBits = 40;
-    static constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
-    static std::uint64_t Pack(std::size_t chunk, std::size_t offset);
-    static std::size_t ChunkOf(std::uint64_t start) { return start >> kOffsetBits; }
-    static std::size_t OffsetOf(std::uint64_t start) { return start & kOffsetMask; }
-
-    Chunk NewChunk(std::size_t capacity);
+    Chunk NewChunk(std::size_t capacity, std::size_t firstLine);
     void OpenChunk(std::size_t atLeast);
     void CloseChunk();
+    /// The chunk holding line `index`, which comes at or after the first chunk's first line.
+    const Chunk& ChunkOfLine(std::size_t index) const;
 
-    /// The line starts in blocks of fixed size: a book of millions of lines then grows without
-    /// ever holding its old and its new list of starts at once, nor copying them.
-    class Starts {
+    /// The line ends in blocks of fixed size: a book of millions of lines then grows without
+    /// ever holding its old and its new list of ends at once, nor copying them.
+    class Ends {
     public:
-        Starts() { push_back(0); }
         std::size_t size() const { return size_; }
-        std::uint64_t operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
-        std::uint64_t& back() { return blocks_[(size_ - 1) >> kShift][(size_ - 1) & kMask]; }
-        void push_back(std::uint64_t start);
-        /// Keeps the first `count` starts (at least one).
+        std::uint32_t operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+        void push_back(std::uint32_t end);
+        /// Keeps the first `count` ends.
         void Shrink(std::size_t count);
 
     private:
-        static constexpr int kShift = 13;
+        static constexpr int kShift = 14;
         static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
-        std::vector<std::unique_ptr<std::uint64_t[]>> blocks_;
+        std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
         std::size_t size_ = 0;
     };
 
@@ -89,21 +91,25 @@ private:
     std::pmr::memory_resource* memory_;
     std::size_t storedBytes_ = 0;
     std::vector<Chunk> chunks_;
-    // One start per line plus the end of the last line. A line ends where the next begins, or at
-    // its chunk's end when the next begins in a later chunk.
-    Starts starts_;
+    // Where each line ends within its chunk; it begins where the line before it ends, or at the
+    // chunk's start when it is the chunk's first. Lines before the first chunk's are empty.
+    Ends ends_;
 };
 
+inline const LineStore::Chunk& LineStore::ChunkOfLine(std::size_t index) const {
+    const auto after = std::upper_bound(
+        chunks_.begin(), chunks_.end(), index,
+        [](std::size_t line, const Chunk& chunk) { return line < chunk.firstLine; });
+    return *(after - 1);
+}
+
 inline std::string_view LineStore::At(std::size_t index) const {
-    const std::uint64_t begin = starts_[index];
-    const std::uint64_t end = starts_[index + 1];
-    if (begin == end) {
+    if (chunks_.empty() || index < chunks_.front().firstLine) {
         return {};
     }
-    const Chunk& chunk = chunks_[ChunkOf(begin)];
-    const std::size_t from = OffsetOf(begin);
-    const std::size_t to = ChunkOf(end) == ChunkOf(begin) ? OffsetOf(end) : chunk.used;
-    return {chunk.bytes.get() + from, to - from};
+    const Chunk& chunk = ChunkOfLine(index);
+    const std::size_t begin = index == chunk.firstLine ? 0 : ends_[index - 1];
+    return {chunk.bytes.get() + begin, ends_[index] - begin};
 }
 
 }  // namespace vellumar

@@ -12,10 +12,10 @@ namespace vellumar {
 /// The mark-pen entries of every book, kept in "vmrtags.dat" between sessions.
 ///
 /// One INI section per book that has marks, named by the book's full path (matched exactly,
-/// as file names on Linux differ in case), holding its entries "key=colour?length?tag" in the order they were
-/// added; two marks that start at the same byte share a key and both are kept. A book's section
-/// is written anew at the end of the file, so the sections stand in the order their books were
-/// last left, oldest first. Every change is written to the file at once.
+/// as file names on Linux differ in case), holding its entries "key=colour?length?tag" in the order
+/// they were added; two marks that start at the same byte share a key and both are kept. A book's
+/// section is written anew at the end of the file, so the sections stand in the order their books
+/// were last left, oldest first. Every change is written to the file at once.
 class MarkFile {
 public:
     /// Sections kept by `Trim`.

@@ -6,6 +6,7 @@
 
 #include "cli/ToolCommand.h"
 #include "platform/CodePage.h"
+#include "platform/FreeMemory.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ int PrintUsage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vellumar::ShareOneAllocatorPool();
     if (std::setlocale(LC_ALL, "") == nullptr) {
         std::setlocale(LC_ALL, "C.UTF-8");
     }

@@ -10,4 +10,10 @@ void ReleaseFreeMemory() {
 #endif
 }
 
+void ShareOneAllocatorPool() {
+#if defined(__GLIBC__)
+    ::mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace vellumar

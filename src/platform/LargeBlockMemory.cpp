@@ -1,6 +1,7 @@
 #include "platform/LargeBlockMemory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <new>
@@ -60,6 +61,23 @@ private:
 };
 
 }  // namespace
+
+void ReleaseUnusedPages(void* block, std::size_t used, std::size_t bytes) {
+    if (bytes < kLargeBlockBytes) {
+        return;
+    }
+    const std::size_t from = RoundUp(used, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+    const std::size_t to = RoundUp(bytes, kLargeBlockBytes);
+    if (from >= to) {
+        return;
+    }
+    // The system would otherwise gather the pages left of the huge page at the edge into a whole
+    // huge page again, taking back the memory given.
+    const std::size_t edge = from / kLargeBlockBytes * kLargeBlockBytes;
+    auto* bytesOf = static_cast<char*>(block);
+    ::madvise(bytesOf + edge, to - edge, MADV_NOHUGEPAGE);
+    ::madvise(bytesOf + from, to - from, MADV_DONTNEED);
+}
 
 std::pmr::memory_resource& LargeBlockMemory() {
     static LargeBlockResource resource;

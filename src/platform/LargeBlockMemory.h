@@ -16,4 +16,9 @@ std::pmr::memory_resource& LargeBlockMemory();
 /// The size from which `LargeBlockMemory` maps a block on its own: one huge page.
 inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
 
+/// Gives the pages of a `bytes` block from `LargeBlockMemory` past its first `used` bytes back to
+/// the system, the part of a huge page included; they read as zeros when touched again. A block
+/// smaller than `kLargeBlockBytes` is left as it is.
+void ReleaseUnusedPages(void* block, std::size_t used, std::size_t bytes);
+
 }  // namespace vellumar

@@ -587,6 +587,7 @@ void ApplyVMBook1Design(TVMBook& book) {
 void TVMBook::SetLoading(bool loading) {
     loading_.store(loading);
     if (!loading) {
+        lines_.ReleaseSpare();
         model_->LoadingEnded();  // a division waiting for more lines takes what there is
     }
 }

@@ -15,7 +15,7 @@ namespace {
 // Hand-overs posted and not yet run by the UI thread, at most: a thread that prepares faster
 // than the UI thread takes its chunks waits, so that a large book's lines are not held a second
 // time in the queue. Each holds 1000 lines.
-constexpr int kMostPending = 8;
+constexpr int kMostPending = 4;
 // A stop request rings no signal of the backlog's, so a waiting thread looks at it this often.
 constexpr auto kStopCheck = std::chrono::milliseconds(20);
 
@@ -73,8 +73,9 @@ void TProcTextThread::Start(std::shared_ptr<TextPreparation> preparation, bool c
     TextPreparation::Deliver deliver = PostTo(book, dispatcher, preparation, run);
     std::thread([preparation = std::move(preparation), cleaning, text = std::move(text), threaded,
                  startOffset, deliver = std::move(deliver), finish = LoadingCleared(book),
-                 &dispatcher, run] {
+                 &dispatcher, run]() mutable {
         preparation->Prepare(cleaning, text, threaded, startOffset, deliver, run);
+        std::string().swap(text);  // freed before the memory is given back, not after
         dispatcher.Post(finish);
         preparation->SetPrepRunning(false);
     }).detach();
@@ -90,8 +91,9 @@ void TProcTextThread::StartStream(std::shared_ptr<TextPreparation> preparation, 
     TextPreparation::Deliver deliver = PostTo(book, dispatcher, preparation, run);
     std::thread([preparation = std::move(preparation), stream = std::move(stream),
                  path = std::move(path), threaded, startOffset, deliver = std::move(deliver),
-                 finish = LoadingCleared(book), &dispatcher, run] {
+                 finish = LoadingCleared(book), &dispatcher, run]() mutable {
         preparation->PrepareStream(*stream, path, threaded, startOffset, deliver, run);
+        stream.reset();  // its buffers are freed before the memory is given back, not after
         dispatcher.Post(finish);
         preparation->SetPrepRunning(false);
     }).detach();

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory_resource>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,32 @@ TEST(LineStore, KeepsLinesInChunksOfHugePages) {
     }
     LineStore store = StoreOf(lines, std::size_t{3} << 20);
     EXPECT_EQ(Contents(store), lines);
+}
+
+// Releasing the room kept for more lines loses no line, and lines may still follow.
+TEST(LineStore, ReleasingTheSpareRoomKeepsTheLinesAndTakesMore) {
+    std::vector<std::string> lines;
+    LineStore store;
+    for (int i = 0; store.Size() < 40000; ++i) {
+        lines.push_back("line " + std::to_string(i) +
+                        std::string(static_cast<std::size_t>(i % 90), '.'));
+        store.Append(lines.back());
+    }
+    store.ReleaseSpare();
+    for (const char* line : {"after the release", "", "and one more"}) {
+        lines.emplace_back(line);
+        store.Append(line);
+    }
+    EXPECT_EQ(Contents(store), lines);
+}
+
+TEST(LineStore, ALineTooLongToKeepIsRefusedAndTheStoreStaysAsItWas) {
+    LineStore store = StoreOf({"one", "two"}, 8);
+    const char text[] = "x";
+    // Never read: the length alone is refused.
+    const std::string_view tooLong(text, LineStore::kLongestLine + std::size_t{1});
+    EXPECT_THROW(store.Append(tooLong), std::length_error);
+    EXPECT_EQ(Contents(store), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST(LinesView, ShowsItsRunOfLinesOnly) {

@@ -27,5 +27,22 @@ TEST(LargeBlockMemory, HandsOutUsableBlocksAlignedForHugePagesFromTheirSize) {
     EXPECT_TRUE(memory.is_equal(LargeBlockMemory()));
 }
 
+// What is used keeps its bytes; the pages past it are given back, so they read as zeros, and
+// they take bytes again when written.
+TEST(LargeBlockMemory, ReleasingUnusedPagesKeepsWhatIsUsed) {
+    std::pmr::memory_resource& memory = LargeBlockMemory();
+    const std::size_t bytes = 3 * kLargeBlockBytes;
+    const std::size_t used = kLargeBlockBytes + 12345;
+    auto* block = static_cast<unsigned char*>(memory.allocate(bytes, 1));
+    std::memset(block, 0xA5, bytes);
+    ReleaseUnusedPages(block, used, bytes);
+    EXPECT_EQ(block[0], 0xA5);
+    EXPECT_EQ(block[used - 1], 0xA5);
+    EXPECT_EQ(block[bytes - 1], 0) << "the last page was not given back";
+    block[bytes - 1] = 0x5A;
+    EXPECT_EQ(block[bytes - 1], 0x5A);
+    memory.deallocate(block, bytes, 1);
+}
+
 }  // namespace
 }  // namespace vellumar
