@@ -75,7 +75,8 @@ void LineStore::OpenChunk(std::size_t atLeast) {
 
 LineStore::Chunk LineStore::NewChunk(std::size_t capacity, std::size_t firstLine) {
     Chunk chunk;
-    chunk.bytes = {static_cast<char*>(memory_->allocate(capacity, 1)), {memory_, capacity}};
+    chunk.bytes = {static_cast<char*>(memory_->allocate(capacity, alignof(char))),
+                   {memory_, capacity}};
     chunk.capacity = capacity;
     chunk.firstLine = firstLine;
     return chunk;

@@ -49,7 +49,7 @@ private:
         ChunkRelease() : memory_(nullptr), bytes_(0) {}
         ChunkRelease(std::pmr::memory_resource* memory, std::size_t bytes)
             : memory_(memory), bytes_(bytes) {}
-        void operator()(char* bytes) const { memory_->deallocate(bytes, bytes_); }
+        void operator()(char* bytes) const { memory_->deallocate(bytes, bytes_, alignof(char)); }
 
     private:
         std::pmr::memory_resource* memory_;

@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "book/LineStore.h"
@@ -92,28 +93,31 @@ TEST(LineStore, AgreesWithAPlainListUnderRandomAppendsAndCuts) {
     EXPECT_EQ(Contents(store), model);
 }
 
-/// Hands out blocks from the heap and remembers each one's size until it comes back.
+/// Hands out blocks from the heap and remembers each one's size and alignment until it comes
+/// back.
 class TrackedMemory final : public std::pmr::memory_resource {
 public:
-    std::map<void*, std::size_t> outstanding;
+    std::map<void*, std::pair<std::size_t, std::size_t>> outstanding;
     std::vector<std::string> faults;
 
 private:
     void* do_allocate(std::size_t bytes, std::size_t alignment) override {
         void* block = std::pmr::new_delete_resource()->allocate(bytes, alignment);
-        outstanding[block] = bytes;
+        outstanding[block] = {bytes, alignment};
         return block;
     }
     void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
         const auto found = outstanding.find(block);
         if (found == outstanding.end()) {
             faults.push_back("a block given back that was not handed out");
-        } else if (found->second != bytes) {
-            faults.push_back("a block given back with another size");
-        } else {
-            outstanding.erase(found);
+            return;
         }
-        std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
+        if (found->second != std::pair(bytes, alignment)) {
+            faults.push_back("a block given back with another size or alignment");
+        }
+        std::pmr::new_delete_resource()->deallocate(block, found->second.first,
+                                                    found->second.second);
+        outstanding.erase(found);
     }
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
         return this == &other;
@@ -121,7 +125,7 @@ private:
 };
 
 // Growing, refitting a chunk left half empty, cutting back, moving and clearing all give every
-// block back to where it came from, with its size.
+// block back to where it came from, as it was handed out.
 TEST(LineStore, GivesEveryChunkBackToItsMemoryWithItsSize) {
     TrackedMemory memory;
     {
