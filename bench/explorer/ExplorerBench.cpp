@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -256,14 +257,16 @@ void BM_PreviewWhileMovingThroughAFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewWhileMovingThroughAFolder)->Unit(benchmark::kMillisecond);
 
-// A big book divided whole by the tool, through the program's loading path.
+// A big book divided whole by the tool, through the program's loading path, twice. The first run
+// takes its memory fresh from the system, which on a virtual machine whose host takes back what
+// its guest frees costs seconds for gigabytes; the second finds it at hand.
 void BM_ToolPagesOnABigBook(benchmark::State& state) {
     const char* size = std::getenv("VELLUMAR_BENCH_BIG_MB");
     const std::int64_t megabytes = size != nullptr ? std::atoll(size) : 260;
     const std::string book = GeneratedBook(megabytes);
     const double bookBytes = static_cast<double>(fs::file_size(book));
     double peak = 0;
-    double seconds = 0;
+    std::vector<double> seconds;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const pid_t pid = Spawn({VELLUMAR_TOOL, "pages", book, "--width", "600", "--lines", "40",
@@ -272,17 +275,20 @@ void BM_ToolPagesOnABigBook(benchmark::State& state) {
         int status = 0;
         struct rusage usage {};
         ::wait4(pid, &status, 0, &usage);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        peak = std::max(peak, static_cast<double>(usage.ru_maxrss) * 1024.0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("vellumar-tool pages failed");
         }
     }
     state.counters["book_MB"] = bookBytes / kMegabyte;
-    state.counters["MB_per_s"] = bookBytes / kMegabyte / seconds;
+    state.counters["first_run_s"] = seconds.front();
+    state.counters["second_run_s"] = seconds.back();
+    state.counters["MB_per_s_second_run"] = bookBytes / kMegabyte / seconds.back();
     state.counters["peak_per_book_byte"] = peak / bookBytes;
 }
-BENCHMARK(BM_ToolPagesOnABigBook)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToolPagesOnABigBook)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace vellumar::bench
