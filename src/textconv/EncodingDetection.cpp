@@ -126,8 +126,10 @@ bool HasFourByteGb18030(std::string_view window) {
     return false;
 }
 
-// Double-byte text pairs every byte from 81 on with the byte after it, and most of those second
-// bytes are high bytes too; Western text follows an accented letter with ASCII.
+// Double-byte text pairs every byte from 81 on with the byte after it, and many of those second
+// bytes are high bytes too; Western text follows an accented letter with ASCII. Big5 puts about
+// as many of its second bytes below 80 as above, and a book may well have most of them below,
+// so a quarter is asked for, which Western text still never has.
 bool LooksDoubleByte(std::string_view window) {
     std::size_t pairs = 0;
     std::size_t badGbk = 0;
@@ -153,7 +155,7 @@ bool LooksDoubleByte(std::string_view window) {
         i += 2;
     }
     const std::size_t allowed = pairs / 100;
-    return pairs > 0 && std::min(badGbk, badBig5) <= allowed && highSeconds * 2 >= pairs;
+    return pairs > 0 && std::min(badGbk, badBig5) <= allowed && highSeconds * 4 >= pairs;
 }
 
 }  // namespace

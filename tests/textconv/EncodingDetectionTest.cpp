@@ -17,6 +17,10 @@ const std::string kPoem =
     "\xE7\x96\x91\xE6\x98\xAF\xE5\x9C\xB0\xE4\xB8\x8A\xE9\x9C\x9C\xE3\x80\x82\r\n";
 // 臺灣的書 (traditional, in Big5)
 const std::string kTraditional = "\xE8\x87\xBA\xE7\x81\xA3\xE7\x9A\x84\xE6\x9B\xB8\r\n";
+// 隨意春芳歇，王孫自可留。 (traditional): in Big5 two of every three second bytes are below 80.
+const std::string kLowTrails =
+    "\xE9\x9A\xA8\xE6\x84\x8F\xE6\x98\xA5\xE8\x8A\xB3\xE6\xAD\x87\xEF\xBC\x8C\xE7\x8E\x8B"
+    "\xE5\xAD\xAB\xE8\x87\xAA\xE5\x8F\xAF\xE7\x95\x99\xE3\x80\x82\r\n";
 // "Loïc à la crêpe": Western text; 𠀀 and 😀 need the four-byte forms of GB18030.
 const std::string kWestern =
     "Lo\xC3\xAF"
@@ -53,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DetectCase{"GBK", IconvText(kPoem, "GBK"), 950, BookEncoding::Gbk},
         DetectCase{"Big5", IconvText(kTraditional, "BIG5"), 936, BookEncoding::Big5},
+        DetectCase{"Big5 with mostly low second bytes", IconvText(kLowTrails, "BIG5"), 936,
+                   BookEncoding::Big5},
         DetectCase{"GB18030 four-byte", IconvText(kFourByte + kPoem, "GB18030"), 936,
                    BookEncoding::Gb18030},
         DetectCase{"UTF-8", kPoem, 936, BookEncoding::Utf8},
