@@ -7,19 +7,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "ArchiveFixture.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
+#include "TestEnvironment.h"
 
 namespace vellumar {
 namespace {
 
 using testing::RarFixture;
 using testing::ReadAll;
+using testing::ScopedEnv;
 using testing::ScriptedDialogs;
 using testing::SeveralRarMembers;
 using testing::TempDir;
@@ -215,34 +216,6 @@ TEST_F(ArchiveBrowserTest, NoFileInTheTemporaryFolderIsUsedThroughALink) {
     }
     EXPECT_EQ(ReadAll(secret), "victim's own\n");
 }
-
-// Sets an environment variable for one scope, the old value restored after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 mode_t ModeOf(const std::filesystem::path& path) {
     struct stat info {};

@@ -6,16 +6,21 @@
 
 namespace vellumar::testing {
 
-/// Sets an environment variable for the life of the object, then gives it back its old value
-/// (or unsets it).
+/// Sets an environment variable (or unsets it, for a null value) for the life of the object,
+/// then gives it back its old value (or unsets it).
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) {
             old_ = old;
         }
-        ::setenv(name, value.c_str(), 1);
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
     }
+    ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
     ~ScopedEnv() {
         if (old_) {
             ::setenv(name_, old_->c_str(), 1);
