@@ -83,6 +83,14 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
     return {};
 }
 
+std::string KeepBackupCopy(const std::string& path) {
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        return {};
+    }
+    return WriteFileAtomically(path + ".bak", *bytes);
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path, LinkUse links) {
     // A folder where a file is expected reads as a missing file (a stream would throw).
     // Pipes are read to their end, so "/dev/stdin" works for the command-line tool.

@@ -17,6 +17,11 @@ enum class LinkUse { Follow, Refuse };
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
                                 LinkUse links = LinkUse::Follow);
 
+/// Keeps a copy of the file at `path` as `path + ".bak"` (written atomically, replacing an older
+/// copy), before a file that held lines the program could not read is first rewritten. Returns an
+/// empty string on success or when there is no file to keep, else a description of the failure.
+std::string KeepBackupCopy(const std::string& path);
+
 /// The whole content of a file, or nullopt when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path, LinkUse links = LinkUse::Follow);
 
