@@ -15,7 +15,9 @@ namespace vellumar {
 /// as file names on Linux differ in case), holding its entries "key=colour?length?tag" in the order
 /// they were added; two marks that start at the same byte share a key and both are kept. A book's
 /// section is written anew at the end of the file, so the sections stand in the order their books
-/// were last left, oldest first. Every change is written to the file at once.
+/// were last left, oldest first. Every change is written to the file at once, unless it leaves the
+/// file as it was; before it, the file is read again when another instance changed it, so the
+/// sections of the books this object did not store come from the file.
 class MarkFile {
 public:
     /// Sections kept by `Trim`.
@@ -38,6 +40,11 @@ public:
     /// The books that have sections, in file order.
     std::vector<std::string> Books() const;
     const std::string& LastError() const { return ini_.LastError(); }
+    /// How the last write ended (`ReadOnly`: the user made the file read-only; it was left alone).
+    WriteFailure LastFailure() const { return ini_.LastFailure(); }
+    /// The file held lines that are no mark entries, or a book's section twice; it is kept as
+    /// NAME.bak before it is first rewritten.
+    bool HadUnreadableLines() const { return ini_.HadUnreadableLines(); }
 
 private:
     IniFile ini_;

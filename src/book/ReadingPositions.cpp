@@ -43,13 +43,14 @@ std::optional<ReadingPositions::Entry> ParseLine(std::string_view line) {
 }  // namespace
 
 ReadingPositions ReadingPositions::Load(const std::string& file) {
+    RemoveStaleTemporaries(file);
     ReadingPositions list;
     std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes) {
         return list;
     }
     std::string_view rest(*bytes);
-    while (!rest.empty() && list.entries_.size() < kMaxBooks) {
+    while (!rest.empty()) {
         std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
@@ -58,23 +59,67 @@ ReadingPositions ReadingPositions::Load(const std::string& file) {
         while (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        std::optional<Entry> entry = ParseLine(line);
-        if (entry && list.Find(entry->path) == list.entries_.end()) {
-            list.entries_.push_back(std::move(*entry));
+        if (line.empty()) {
+            continue;
         }
+        // Only readable lines count towards the cap, so a damaged line never pushes a book out;
+        // what is not written back (a damaged or repeated line, one past the cap) is worth a copy.
+        std::optional<Entry> entry = ParseLine(line);
+        if (!entry || list.Find(entry->path) != list.entries_.end() ||
+            list.entries_.size() == kMaxBooks) {
+            list.unreadable_ = true;
+            continue;
+        }
+        list.entries_.push_back(std::move(*entry));
     }
     return list;
 }
 
 std::string ReadingPositions::Save(const std::string& file) const {
+    const ReadingPositions stored = Load(file);
+    if (stored.unreadable_) {
+        if (std::string error = KeepBackupCopy(file); !error.empty()) {
+            return error;
+        }
+    }
     std::string bytes;
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : Merged(stored)) {
         bytes += entry.path;
         bytes += '=';
         bytes += entry.unparsed ? *entry.unparsed : std::to_string(entry.offset);
         bytes += '\n';
     }
     return WriteFileAtomically(file, bytes);
+}
+
+std::vector<ReadingPositions::Entry> ReadingPositions::Merged(
+    const ReadingPositions& stored) const {
+    auto rememberedOf = [&](std::string_view path) {
+        return std::ranges::find_if(remembered_,
+                                    [&](const Entry& entry) { return SamePath(entry.path, path); });
+    };
+    std::vector<Entry> merged;
+    for (const Entry& entry : entries_) {
+        if (rememberedOf(entry.path) != remembered_.end() &&
+            stored.Find(entry.path) == stored.entries_.end()) {
+            merged.push_back(entry);
+        }
+    }
+    for (const Entry& entry : stored.entries_) {
+        auto remembered = rememberedOf(entry.path);
+        auto own = Find(entry.path);
+        if (remembered == remembered_.end()) {
+            merged.push_back(entry);
+        } else if (own != entries_.end()) {
+            merged.push_back(*own);
+        } else if (remembered->offset > 1) {
+            merged.push_back(entry);  // fell out of this object's full list, not left at the start
+        }
+    }
+    if (merged.size() > kMaxBooks) {
+        merged.resize(kMaxBooks);
+    }
+    return merged;
 }
 
 std::int64_t ReadingPositions::OffsetOf(std::string_view bookPath) const {
@@ -85,6 +130,13 @@ std::int64_t ReadingPositions::OffsetOf(std::string_view bookPath) const {
 bool ReadingPositions::Remember(std::string_view bookPath, std::int64_t offset) {
     if (bookPath.empty() || bookPath.find_first_of("\r\n") != std::string_view::npos) {
         return false;
+    }
+    auto remembered = std::ranges::find_if(
+        remembered_, [&](const Entry& entry) { return SamePath(entry.path, bookPath); });
+    if (remembered == remembered_.end()) {
+        remembered_.push_back(Entry{std::string(bookPath), offset, {}});
+    } else {
+        remembered->offset = offset;
     }
     auto found = Find(bookPath);
     if (offset <= 1) {

@@ -7,10 +7,18 @@
 namespace vellumar {
 namespace {
 
-std::vector<std::pair<std::string, BookEncoding>> Parse(const std::string& text) {
-    std::vector<std::pair<std::string, BookEncoding>> entries;
+using Choices = std::vector<std::pair<std::string, BookEncoding>>;
+
+struct ParsedChoices {
+    Choices entries;
+    bool unreadable = false;
+};
+
+/// Only readable lines count towards the cap, so a damaged line never pushes a book out.
+ParsedChoices Parse(const std::string& text) {
+    ParsedChoices parsed;
     std::size_t pos = 0;
-    while (pos < text.size() && entries.size() < BookEncodingChoices::kMaxEntries) {
+    while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         end = end == std::string::npos ? text.size() : end;
         std::string line = text.substr(pos, end - pos);
@@ -18,27 +26,37 @@ std::vector<std::pair<std::string, BookEncoding>> Parse(const std::string& text)
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab + 1 == line.size()) {
+        if (line.empty()) {
             continue;
         }
-        std::optional<BookEncoding> encoding = BookEncodingFromName(line.substr(0, tab));
-        std::string path = line.substr(tab + 1);
-        const bool seen = std::any_of(entries.begin(), entries.end(),
+        const std::size_t tab = line.find('\t');
+        std::optional<BookEncoding> encoding =
+            tab == std::string::npos ? std::nullopt : BookEncodingFromName(line.substr(0, tab));
+        std::string path = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+        const bool seen = std::any_of(parsed.entries.begin(), parsed.entries.end(),
                                       [&](const auto& entry) { return entry.first == path; });
-        if (encoding && !seen) {
-            entries.emplace_back(std::move(path), *encoding);
+        if (!encoding || path.empty() || seen ||
+            parsed.entries.size() == BookEncodingChoices::kMaxEntries) {
+            parsed.unreadable = true;
+            continue;
         }
+        parsed.entries.emplace_back(std::move(path), *encoding);
     }
-    return entries;
+    return parsed;
+}
+
+ParsedChoices ReadChoices(const std::string& file) {
+    std::optional<std::string> text = ReadWholeFile(file);
+    return text ? Parse(*text) : ParsedChoices{};
 }
 
 }  // namespace
 
 BookEncodingChoices::BookEncodingChoices(std::string file) : file_(std::move(file)) {
-    if (std::optional<std::string> text = ReadWholeFile(file_)) {
-        entries_ = Parse(*text);
-    }
+    RemoveStaleTemporaries(file_);
+    ParsedChoices parsed = ReadChoices(file_);
+    entries_ = std::move(parsed.entries);
+    unreadable_ = parsed.unreadable;
 }
 
 std::optional<BookEncoding> BookEncodingChoices::Find(const std::string& path) const {
@@ -56,17 +74,39 @@ std::string BookEncodingChoices::Remember(const std::string& path,
     if (path.empty() || path.find_first_of("\r\n") != std::string::npos) {
         return "a book path with a line break cannot be remembered";
     }
-    std::erase_if(entries_, [&](const auto& entry) { return entry.first == path; });
-    if (choice) {
-        entries_.insert(entries_.begin(), {path, *choice});
-        if (entries_.size() > kMaxEntries) {
-            entries_.resize(kMaxEntries);
-        }
-    }
+    std::erase_if(own_, [&](const OwnChoice& own) { return own.path == path; });
+    own_.insert(own_.begin(), {path, choice});
     return Save();
 }
 
-std::string BookEncodingChoices::Save() const {
+std::string BookEncodingChoices::Save() {
+    ParsedChoices stored = ReadChoices(file_);
+    unreadable_ = unreadable_ || stored.unreadable;
+    Choices merged;
+    for (const OwnChoice& own : own_) {
+        if (own.choice) {
+            merged.emplace_back(own.path, *own.choice);
+        }
+    }
+    for (auto& entry : stored.entries) {
+        const bool mine = std::any_of(own_.begin(), own_.end(), [&](const OwnChoice& own) {
+            return own.path == entry.first;
+        });
+        if (!mine) {
+            merged.push_back(std::move(entry));
+        }
+    }
+    if (merged.size() > kMaxEntries) {
+        merged.resize(kMaxEntries);
+    }
+    // The choices of this run and of other instances are known from here on, written or not.
+    entries_ = std::move(merged);
+    if (unreadable_ && !backedUp_) {
+        if (std::string error = KeepBackupCopy(file_); !error.empty()) {
+            return error;
+        }
+        backedUp_ = true;
+    }
     std::string text;
     for (const auto& [path, encoding] : entries_) {
         text += BookEncodingName(encoding);

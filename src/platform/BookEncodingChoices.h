@@ -13,14 +13,17 @@ namespace vellumar {
 /// The encodings the user chose by hand for books whose guess was wrong, kept in a data file of
 /// ours ("encodings.dat" in the data directory): one line per book, "NAME<TAB>PATH", newest
 /// first, at most `kMaxEntries`. The file is read when the object is made and written whole
-/// through a temporary file on every change.
+/// through a temporary file on every change. Instances share the file: before each write it is
+/// read again, and the books this object was told about take this object's choice (newest first)
+/// while every other book keeps the line the file holds.
 class BookEncodingChoices {
 public:
     static constexpr std::size_t kMaxEntries = 500;
     static constexpr const char* kFileName = "encodings.dat";
 
     /// Reads `file` (a missing or unreadable file holds no choices; lines it cannot read are
-    /// skipped).
+    /// skipped, and the file is kept as NAME.bak before it is first rewritten). Temporary files
+    /// that a killed write left beside it long ago are removed.
     explicit BookEncodingChoices(std::string file);
 
     /// The encoding chosen for the book at `path` (matched exactly), if any.
@@ -33,11 +36,25 @@ public:
     /// Newest first.
     const std::vector<std::pair<std::string, BookEncoding>>& Entries() const { return entries_; }
 
+    /// The file as last read held lines that a write would not keep: no tab, an encoding this
+    /// program does not know, a book listed twice (the first line counts).
+    bool HadUnreadableLines() const { return unreadable_; }
+
 private:
-    std::string Save() const;
+    /// A choice made through this object; none when the book was set back to "Auto".
+    struct OwnChoice {
+        std::string path;
+        std::optional<BookEncoding> choice;
+    };
+
+    std::string Save();
 
     std::string file_;
     std::vector<std::pair<std::string, BookEncoding>> entries_;
+    /// Newest first; these win over the file's lines for their books.
+    std::vector<OwnChoice> own_;
+    bool unreadable_ = false;
+    bool backedUp_ = false;
 };
 
 /// One entry of the reading window's "Encoding" submenu.

@@ -99,6 +99,7 @@ bool ParseDigits(std::string_view digits, int base, std::uint64_t limit, std::ui
 
 IniFile::IniFile(std::string path, SectionMatch sectionMatch)
     : path_(std::move(path)), sectionMatch_(sectionMatch) {
+    RemoveStaleTemporaries(path_);
     Load();
 }
 
@@ -160,6 +161,33 @@ void IniFile::Load() const {
         lines_.emplace_back(line);
         rest.remove_prefix(end == npos ? rest.size() : end + 1);
     }
+    unreadable_ = FindUnreadableLines();
+}
+
+bool IniFile::FindUnreadableLines() const {
+    std::vector<std::string_view> sections;
+    for (const std::string& line : lines_) {
+        std::string_view trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == ';') {
+            continue;
+        }
+        if (IsHeader(line)) {
+            std::string_view name = HeaderName(line);
+            for (std::string_view seen : sections) {
+                if (SameSection(seen, name)) {
+                    return true;
+                }
+            }
+            sections.push_back(name);
+            continue;
+        }
+        std::string_view key;
+        std::string_view value;
+        if (sections.empty() || !SplitEntry(line, key, value)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void IniFile::ReloadIfChanged() const {
@@ -195,8 +223,19 @@ bool IniFile::Flush() {
     if (batchDepth_ > 0) {
         return true;
     }
-    lastError_ = WriteFileAtomically(path_, Serialise());
-    if (!lastError_.empty()) {
+    WriteOutcome outcome;
+    if (unreadable_ && !backedUp_) {
+        // Lines the program cannot read may not survive a section being replaced or erased.
+        outcome.error = KeepBackupCopy(path_);
+        outcome.failure = outcome.error.empty() ? WriteFailure::None : WriteFailure::Failed;
+        backedUp_ = outcome.Ok();
+    }
+    if (outcome.Ok()) {
+        outcome = ReplaceFile(path_, Serialise());
+    }
+    lastError_ = outcome.error;
+    lastFailure_ = outcome.failure;
+    if (!outcome.Ok()) {
         if (onRefusedWrite_) {
             onRefusedWrite_(path_);
         }
@@ -207,6 +246,13 @@ bool IniFile::Flush() {
     loadedExisting_ = true;
     loadedTime_ = std::filesystem::last_write_time(path_, error);
     loadedSize_ = std::filesystem::file_size(path_, error);
+    return true;
+}
+
+bool IniFile::FlushIfChanged(const std::string& before) {
+    if (pending_ || Serialise() != before) {
+        return Flush();
+    }
     return true;
 }
 
@@ -334,6 +380,7 @@ std::vector<IniFile::Entry> IniFile::SectionList(std::string_view section) const
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     ReloadIfChanged();
+    const std::string before = Serialise();
     section = SingleLine(section);
     key = SingleLine(key);
     std::string line = std::string(key) + "=" + std::string(SingleLine(value));
@@ -341,12 +388,12 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (header == npos) {
         lines_.push_back("[" + std::string(section) + "]");
         lines_.push_back(std::move(line));
-        return Flush();
+        return FlushIfChanged(before);
     }
     std::size_t existing = FindKey(header, key);
     if (existing != npos) {
         lines_[existing] = std::move(line);
-        return Flush();
+        return FlushIfChanged(before);
     }
     // After the section's last non-blank line, so a blank line before the next section stays.
     std::size_t insertAt = SectionEnd(header);
@@ -354,7 +401,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         --insertAt;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
-    return Flush();
+    return FlushIfChanged(before);
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -393,6 +440,7 @@ bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
 
 bool IniFile::ReplaceSection(std::string_view section, const std::vector<Entry>& entries) {
     ReloadIfChanged();
+    const std::string before = Serialise();
     section = SingleLine(section);
     for (std::size_t header = FindSection(section); header != npos; header = FindSection(section)) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
@@ -405,7 +453,8 @@ bool IniFile::ReplaceSection(std::string_view section, const std::vector<Entry>&
                              std::string(SingleLine(entry.second)));
         }
     }
-    return Flush();
+    // Leaving a book whose marks did not change must not rewrite the file.
+    return FlushIfChanged(before);
 }
 
 void IniFile::BeginBatch() {

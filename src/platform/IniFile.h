@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AtomicFile.h"
+
 namespace vellumar {
 
 /// A text INI file kept in memory and written whole on every change.
@@ -20,7 +22,9 @@ namespace vellumar {
 ///
 /// Every write rewrites the file through a temporary file and a rename. Before it does, the file
 /// is read again when another process has changed it since, so instances sharing a file merge
-/// their writes key by key instead of overwriting each other's sections.
+/// their writes key by key instead of overwriting each other's sections. A write that would leave
+/// the bytes as they are does not touch the file. A file holding lines that are no part of any
+/// entry is kept as NAME.bak before this object first rewrites it.
 class IniFile {
 public:
     using Entry = std::pair<std::string, std::string>;
@@ -37,6 +41,7 @@ public:
     };
 
     /// Opens `path`; a missing or unreadable file is an empty one, created by the first write.
+    /// Temporary files that a killed write left beside it long ago are removed.
     explicit IniFile(std::string path, SectionMatch sectionMatch = SectionMatch::IgnoreCase);
 
     const std::string& Path() const { return path_; }
@@ -81,6 +86,12 @@ public:
     bool EndBatch();
 
     const std::string& LastError() const { return lastError_; }
+    /// How the last write that reached the file system ended (`ReadOnly`: the file was left alone
+    /// because the user made it read-only).
+    WriteFailure LastFailure() const { return lastFailure_; }
+    /// The file as last read held lines the program cannot read: text outside any entry, or a
+    /// section repeated under the same name (only the first is read).
+    bool HadUnreadableLines() const { return unreadable_; }
 
     /// Called with the file's path whenever a write reaches the file system and is refused,
     /// so that the owner of the file can tell the user; writes held by a batch are reported
@@ -98,7 +109,10 @@ private:
     void ReloadIfChanged() const;
     void Load() const;
     bool Flush();
+    /// Writes the file unless `before`, its bytes before the change, are what it would hold.
+    bool FlushIfChanged(const std::string& before);
     std::string Serialise() const;
+    bool FindUnreadableLines() const;
 
     bool SameSection(std::string_view a, std::string_view b) const;
     /// Index of the header line of the first section of that name, or npos.
@@ -114,10 +128,14 @@ private:
     mutable std::filesystem::file_time_type loadedTime_{};
     mutable std::uintmax_t loadedSize_ = 0;
     mutable bool loadedExisting_ = false;
+    mutable bool unreadable_ = false;
+    /// The file was kept as NAME.bak by this object; once is enough.
+    bool backedUp_ = false;
     int batchDepth_ = 0;
     /// Changes in memory that have not reached the file; the file is not re-read while set.
     bool pending_ = false;
     std::string lastError_;
+    WriteFailure lastFailure_ = WriteFailure::None;
     std::function<void(const std::string&)> onRefusedWrite_;
 };
 

@@ -89,8 +89,9 @@ TEST(RecentFilesTest, DamagedCountsAndEmptyPathsNeverGiveBlankEntries) {
     const std::vector<Case> cases = {
         {"missing section", "", {}},
         {"zero", "[mru]\nfilecnt=0\nfile0=/x.txt\n", {}},
-        {"negative", "[mru]\nfilecnt=-3\nfile0=/x.txt\n", {}},
-        {"not a number", "[mru]\nfilecnt=many\nfile0=/x.txt\n", {}},
+        // A damaged count must not lose the paths stored beside it.
+        {"negative", "[mru]\nfilecnt=-3\nfile0=/x.txt\n", {"/x.txt"}},
+        {"not a number", "[mru]\nfilecnt=many\nfile0=/x.txt\n", {"/x.txt"}},
         {"oversized",
          "[mru]\nfilecnt=99\nfile0=/x.txt\nfile9=/y.txt\nfile10=/z.txt\n",
          {"/x.txt", "/y.txt"}},
