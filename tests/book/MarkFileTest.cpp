@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,68 @@ TEST(MarkFileTest, AFailedWriteIsReported) {
     MarkFile marks((dir.Path() / "missing" / "vmrtags.dat").string());
     EXPECT_FALSE(marks.Store("/b/x.txt", {"1=0?1?penmark"}));
     EXPECT_NE(marks.LastError(), "");
+}
+
+// Two instances started from the same file store their books in turn: each keeps the other's.
+TEST(MarkFileTest, TwoInstancesKeepEachOthersBooks) {
+    testing::TempDir dir;
+    const std::string file =
+        dir.Write("vmrtags.dat", "[/b/old.txt]\n1=0?1?penmark\n[/b/shared.txt]\n2=0?1?penmark\n")
+            .string();
+    MarkFile first(file);
+    MarkFile second(file);
+    ASSERT_TRUE(first.Store("/b/book1.txt", {"5401=0?3?penmark"}));
+    ASSERT_TRUE(second.Store("/b/book2.txt", {"77=1?4?penmark"}));
+    ASSERT_TRUE(second.Store("/b/shared.txt", {"9=2?1?penmark"}));
+    ASSERT_TRUE(first.Trim());
+    const MarkFile after(file);
+    EXPECT_EQ(after.Books(),
+              (Entries{"/b/old.txt", "/b/book1.txt", "/b/book2.txt", "/b/shared.txt"}));
+    EXPECT_EQ(after.EntriesOf("/b/book1.txt"), Entries{"5401=0?3?penmark"});
+    EXPECT_EQ(after.EntriesOf("/b/shared.txt"), Entries{"9=2?1?penmark"});
+    EXPECT_EQ(first.EntriesOf("/b/book2.txt"), Entries{"77=1?4?penmark"}) << "seen by the first";
+}
+
+TEST(MarkFileTest, LeavingABookWhoseMarksDidNotChangeDoesNotRewriteTheFile) {
+    testing::TempDir dir;
+    const auto file =
+        dir.Write("vmrtags.dat", "[/b/a.txt]\n1=0?1?penmark\n[/b/b.txt]\n2=0?1?penmark\n");
+    auto inode = [&file] {
+        struct stat info {};
+        ::stat(file.c_str(), &info);
+        return info.st_ino;
+    };
+    const auto before = inode();
+    MarkFile marks(file.string());
+    ASSERT_TRUE(marks.Store("/b/unmarked.txt", {}));
+    ASSERT_TRUE(marks.Store("/b/b.txt", marks.EntriesOf("/b/b.txt")));
+    EXPECT_EQ(inode(), before);
+    // Leaving an older book moves its section last: the order is what the trim keeps.
+    ASSERT_TRUE(marks.Store("/b/a.txt", marks.EntriesOf("/b/a.txt")));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(MarkFile(file.string()).Books(), (Entries{"/b/b.txt", "/b/a.txt"}));
+}
+
+TEST(MarkFileTest, AFileWithLinesThatAreNoEntriesIsKeptAsBak) {
+    testing::TempDir dir;
+    const std::string text =
+        "[/b/x.txt]\n10=0?4?penmark\nno separator\n[/b/y.txt]\n1=0?1?penmark\n";
+    const auto file = dir.Write("vmrtags.dat", text);
+    MarkFile marks(file.string());
+    EXPECT_TRUE(marks.HadUnreadableLines());
+    ASSERT_TRUE(marks.Store("/b/x.txt", marks.EntriesOf("/b/x.txt")));
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "vmrtags.dat.bak"), text);
+    EXPECT_EQ(MarkFile(file.string()).EntriesOf("/b/y.txt"), Entries{"1=0?1?penmark"});
+}
+
+TEST(MarkFileTest, AReadOnlyFileIsLeftAlone) {
+    testing::TempDir dir;
+    const auto file = dir.Write("vmrtags.dat", "[/b/x.txt]\n1=0?1?penmark\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    MarkFile marks(file.string());
+    EXPECT_FALSE(marks.Store("/b/x.txt", {}));
+    EXPECT_EQ(marks.LastFailure(), WriteFailure::ReadOnly);
+    EXPECT_EQ(testing::ReadAll(file), "[/b/x.txt]\n1=0?1?penmark\n");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "book/ReadingPositions.h"
+#include "platform/AtomicFile.h"
 
 namespace vellumar {
 namespace {
@@ -75,6 +78,95 @@ TEST(ReadingPositionsTest, AFailedSaveReportsIt) {
     ReadingPositions list;
     list.Remember("/b/x.txt", 5);
     EXPECT_NE(list.Save((dir.Path() / "missing" / "bookmarks.dat").string()), "");
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+// Two instances started from the same file: each one's save keeps what the other stored.
+TEST(ReadingPositionsTest, TwoInstancesKeepEachOthersPositions) {
+    testing::TempDir dir;
+    const std::string file =
+        dir.Write("bookmarks.dat", "/b/shared.txt=300\n/b/gone.txt=40\n/b/old.txt=20\n").string();
+    ReadingPositions first = ReadingPositions::Load(file);
+    ReadingPositions second = ReadingPositions::Load(file);
+
+    first.Remember("/b/book1.txt", 5401);
+    first.Remember("/b/shared.txt", 310);  // moved on: keeps its place
+    second.Remember("/b/book2.txt", 777);
+    second.Remember("/b/gone.txt", 1);  // left at its start: no line
+    second.Remember("/b/shared.txt", 999);
+
+    ASSERT_EQ(first.Save(file), "");
+    ASSERT_EQ(second.Save(file), "");
+    EXPECT_EQ(Lines(testing::ReadAll(file)),
+              (std::vector<std::string>{"/b/book2.txt=777", "/b/book1.txt=5401",
+                                        "/b/shared.txt=999", "/b/old.txt=20"}));
+    // The first instance saving again (at a later exit) keeps the second's lines as they are.
+    ASSERT_EQ(first.Save(file), "");
+    EXPECT_EQ(ReadingPositions::Load(file).OffsetOf("/b/book2.txt"), 777);
+    EXPECT_EQ(ReadingPositions::Load(file).OffsetOf("/b/shared.txt"), 310);
+    EXPECT_EQ(ReadingPositions::Load(file).OffsetOf("/b/gone.txt"), 1);
+}
+
+TEST(ReadingPositionsTest, TheMergedListKeepsThirtyWithThisRunsBooksFirst) {
+    testing::TempDir dir;
+    std::string stored;
+    for (int book = 1; book <= 30; ++book) {
+        stored += "/file/" + std::to_string(book) + "=" + std::to_string(100 + book) + "\n";
+    }
+    const std::string file = dir.Write("bookmarks.dat", stored).string();
+    ReadingPositions run = ReadingPositions::Load(file);
+    run.Remember("/run/a", 50);
+    run.Remember("/run/b", 60);
+    ASSERT_EQ(run.Save(file), "");
+    const ReadingPositions saved = ReadingPositions::Load(file);
+    ASSERT_EQ(saved.Entries().size(), ReadingPositions::kMaxBooks);
+    EXPECT_EQ(saved.Entries()[0].path, "/run/b");
+    EXPECT_EQ(saved.Entries()[1].path, "/run/a");
+    EXPECT_EQ(saved.Entries()[2].path, "/file/1");
+    EXPECT_EQ(saved.Entries().back().path, "/file/28");
+}
+
+TEST(ReadingPositionsTest, DamagedLinesNeitherPushBooksOutNorGoUnkept) {
+    testing::TempDir dir;
+    std::string stored = "no separator\n=5\n";
+    for (int book = 1; book <= 30; ++book) {
+        stored += "/b/" + std::to_string(book) + "=" + std::to_string(100 + book) + "\n";
+    }
+    stored += "/b/1=7\n";  // repeated: the first line counts
+    const std::string file = dir.Write("bookmarks.dat", stored).string();
+    ReadingPositions list = ReadingPositions::Load(file);
+    EXPECT_TRUE(list.HadUnreadableLines());
+    ASSERT_EQ(list.Entries().size(), 30u) << "the damaged lines take no book's place";
+    EXPECT_EQ(list.OffsetOf("/b/30"), 130);
+    EXPECT_EQ(list.OffsetOf("/b/1"), 101);
+    ASSERT_EQ(list.Save(file), "");
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "bookmarks.dat.bak"), stored);
+    EXPECT_FALSE(ReadingPositions::Load(file).HadUnreadableLines());
+
+    const std::string clean = dir.Write("clean.dat", "/b/x=5\n\n").string();
+    EXPECT_FALSE(ReadingPositions::Load(clean).HadUnreadableLines()) << "a blank line is no damage";
+    ASSERT_EQ(ReadingPositions::Load(clean).Save(clean), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "clean.dat.bak"));
+}
+
+TEST(ReadingPositionsTest, AReadOnlyListIsLeftAlone) {
+    testing::TempDir dir;
+    const auto file = dir.Write("bookmarks.dat", "/b/x.txt=5\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    ReadingPositions list = ReadingPositions::Load(file.string());
+    list.Remember("/b/y.txt", 9);
+    const std::string error = list.Save(file.string());
+    EXPECT_TRUE(IsReadOnlyError(error)) << error;
+    EXPECT_EQ(testing::ReadAll(file), "/b/x.txt=5\n");
 }
 
 }  // namespace

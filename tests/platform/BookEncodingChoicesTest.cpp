@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TempDir.h"
+#include "platform/AtomicFile.h"
 #include "platform/BookEncodingChoices.h"
 
 namespace vellumar {
@@ -45,6 +47,55 @@ TEST(BookEncodingChoicesTest, KeepsTheNewestEntriesAndSkipsWhatItCannotRead) {
     EXPECT_EQ(choices.Entries().front().first, "/book504");
     EXPECT_EQ(choices.Find("/dup.txt"), std::nullopt);  // the oldest fell off
     EXPECT_NE(choices.Remember("/two\nlines.txt", BookEncoding::Gbk), "");
+}
+
+// Two instances started from the same file choose in turn: each keeps the other's choices.
+TEST(BookEncodingChoicesTest, TwoInstancesKeepEachOthersChoices) {
+    TempDir dir;
+    const std::string file =
+        dir.Write("encodings.dat", "Big5\t/old.txt\nGBK\t/auto.txt\nUTF-8\t/shared.txt\n").string();
+    BookEncodingChoices first(file);
+    BookEncodingChoices second(file);
+    EXPECT_EQ(first.Remember("/book1.txt", BookEncoding::Big5), "");
+    EXPECT_EQ(second.Remember("/book2.txt", BookEncoding::Utf16Le), "");
+    EXPECT_EQ(second.Remember("/auto.txt", std::nullopt), "");
+    EXPECT_EQ(first.Remember("/shared.txt", BookEncoding::Gb18030), "");
+    EXPECT_EQ(ReadAll(file),
+              "GB18030\t/shared.txt\nBig5\t/book1.txt\nUTF-16LE\t/book2.txt\nBig5\t/old.txt\n");
+    EXPECT_EQ(first.Find("/book2.txt"), BookEncoding::Utf16Le) << "the first sees the second's";
+    EXPECT_EQ(first.Find("/auto.txt"), std::nullopt);
+}
+
+TEST(BookEncodingChoicesTest, DamagedLinesNeitherPushChoicesOutNorGoUnkept) {
+    TempDir dir;
+    std::string text = "no tab here\nKOI8-R\t/future.txt\nBig5\t\n";
+    for (std::size_t i = 0; i < BookEncodingChoices::kMaxEntries; ++i) {
+        text += "GBK\t/book" + std::to_string(i) + "\n";
+    }
+    const std::string file = dir.Write("encodings.dat", text).string();
+    BookEncodingChoices choices(file);
+    EXPECT_TRUE(choices.HadUnreadableLines());
+    EXPECT_EQ(choices.Entries().size(), BookEncodingChoices::kMaxEntries);
+    EXPECT_EQ(choices.Find("/book499"), BookEncoding::Gbk) << "the last choice keeps its place";
+    EXPECT_EQ(choices.Remember("/book0", BookEncoding::Big5), "");
+    EXPECT_EQ(ReadAll(dir.Path() / "encodings.dat.bak"), text);
+
+    const std::string clean = dir.Write("clean.dat", "Big5\t/a.txt\n").string();
+    BookEncodingChoices fine(clean);
+    EXPECT_FALSE(fine.HadUnreadableLines());
+    EXPECT_EQ(fine.Remember("/b.txt", BookEncoding::Gbk), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "clean.dat.bak"));
+}
+
+TEST(BookEncodingChoicesTest, AReadOnlyFileIsLeftAlone) {
+    TempDir dir;
+    const auto file = dir.Write("encodings.dat", "Big5\t/a.txt\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    BookEncodingChoices choices(file.string());
+    const std::string error = choices.Remember("/b.txt", BookEncoding::Gbk);
+    EXPECT_TRUE(IsReadOnlyError(error)) << error;
+    EXPECT_EQ(ReadAll(file), "Big5\t/a.txt\n");
+    EXPECT_EQ(choices.Find("/b.txt"), BookEncoding::Gbk) << "kept for this session";
 }
 
 TEST(BookEncodingChoicesTest, TheMenuChecksAutoOrTheRememberedEncoding) {

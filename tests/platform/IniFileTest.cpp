@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -202,6 +205,79 @@ TEST_F(IniFileTest, ARefusedWriteReportsAndKeepsTheChangeForTheNextWrite) {
     std::filesystem::create_directory(blocker);
     EXPECT_TRUE(ini.WriteString("s", "second", "2"));
     EXPECT_EQ(Content(path), "[s]\nfirst=1\nsecond=2\n");
+}
+
+TEST_F(IniFileTest, AFileWithLinesItCannotReadIsKeptAsBakBeforeItsFirstRewrite) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool unreadable;
+    };
+    const std::vector<Case> cases = {
+        {"clean", "; note\n\n[a]\nx=1\n  \n[b]\n", false},
+        {"text without =", "[a]\nx=1\nhalf a line\n", true},
+        {"entry before any section", "x=1\n[a]\n", true},
+        {"a section twice", "[a]\nx=1\n[A]\ny=2\n", true},
+    };
+    for (const Case& c : cases) {
+        testing::TempDir folder;
+        const auto path = folder.Write("test.ini", c.content);
+        const auto backup = folder.Path() / "test.ini.bak";
+        IniFile ini(path.string());
+        EXPECT_EQ(ini.HadUnreadableLines(), c.unreadable) << c.name;
+        ASSERT_TRUE(ini.WriteString("a", "x", "2")) << c.name;
+        EXPECT_EQ(std::filesystem::exists(backup), c.unreadable) << c.name;
+        if (c.unreadable) {
+            EXPECT_EQ(Content(backup.string()), c.content) << c.name;
+            // Once per run: the copy keeps the file as it was before this run wrote it.
+            ASSERT_TRUE(ini.WriteString("a", "x", "3")) << c.name;
+            EXPECT_EQ(Content(backup.string()), c.content) << c.name;
+        }
+    }
+}
+
+TEST_F(IniFileTest, AWriteThatChangesNothingLeavesTheFileUntouched) {
+    auto path = Make("[a]\nx=1\n[book]\n1=0?1?penmark\n");
+    auto inode = [&path] {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_ino;
+    };
+    const auto before = inode();
+    IniFile ini(path);
+    EXPECT_TRUE(ini.WriteString("a", "x", "1"));
+    EXPECT_TRUE(ini.ReplaceSection("book", {{"1", "0?1?penmark"}}));
+    EXPECT_TRUE(ini.ReplaceSection("no marks", {}));
+    ini.BeginBatch();
+    ini.WriteInteger("a", "x", 1);
+    EXPECT_TRUE(ini.EndBatch());
+    EXPECT_EQ(inode(), before) << "a rename put a new file in place";
+    EXPECT_TRUE(ini.WriteString("a", "x", "2"));
+    EXPECT_NE(inode(), before);
+}
+
+TEST_F(IniFileTest, AReadOnlyFileIsLeftAloneAndTheRefusalSaysSo) {
+    auto path = Make("[a]\nx=1\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    IniFile ini(path);
+    std::vector<std::string> refused;
+    ini.OnRefusedWrite([&refused](const std::string& file) { refused.push_back(file); });
+    EXPECT_FALSE(ini.WriteString("a", "x", "2"));
+    EXPECT_EQ(ini.LastFailure(), WriteFailure::ReadOnly);
+    EXPECT_TRUE(IsReadOnlyError(ini.LastError())) << ini.LastError();
+    EXPECT_EQ(refused, std::vector<std::string>{path});
+    EXPECT_EQ(Content(path), "[a]\nx=1\n");
+}
+
+TEST_F(IniFileTest, OpeningTheFileRemovesTheTemporariesOfAKilledWrite) {
+    auto path = Make("[a]\nx=1\n");
+    auto leftover = dir.Write(".test.ini.k1LLed", "[a]\nx=");
+    std::filesystem::last_write_time(
+        leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    auto fresh = dir.Write(".test.ini.wr1t1n", "[a]\nx=");
+    IniFile ini(path);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(fresh)) << "another instance may be writing it";
 }
 
 }  // namespace
