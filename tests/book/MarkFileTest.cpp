@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,19 +118,17 @@ TEST(MarkFileTest, LeavingABookWhoseMarksDidNotChangeDoesNotRewriteTheFile) {
     testing::TempDir dir;
     const auto file =
         dir.Write("vmrtags.dat", "[/b/a.txt]\n1=0?1?penmark\n[/b/b.txt]\n2=0?1?penmark\n");
-    auto inode = [&file] {
-        struct stat info {};
-        ::stat(file.c_str(), &info);
-        return info.st_ino;
-    };
-    const auto before = inode();
+    // A link to the file as it is now: a rewrite puts another file under the name.
+    const auto kept = dir.Path() / "kept.dat";
+    std::filesystem::create_hard_link(file, kept);
+    auto untouched = [&] { return std::filesystem::equivalent(file, kept); };
     MarkFile marks(file.string());
     ASSERT_TRUE(marks.Store("/b/unmarked.txt", {}));
     ASSERT_TRUE(marks.Store("/b/b.txt", marks.EntriesOf("/b/b.txt")));
-    EXPECT_EQ(inode(), before);
+    EXPECT_TRUE(untouched());
     // Leaving an older book moves its section last: the order is what the trim keeps.
     ASSERT_TRUE(marks.Store("/b/a.txt", marks.EntriesOf("/b/a.txt")));
-    EXPECT_NE(inode(), before);
+    EXPECT_FALSE(untouched());
     EXPECT_EQ(MarkFile(file.string()).Books(), (Entries{"/b/b.txt", "/b/a.txt"}));
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -238,12 +236,10 @@ TEST_F(IniFileTest, AFileWithLinesItCannotReadIsKeptAsBakBeforeItsFirstRewrite) 
 
 TEST_F(IniFileTest, AWriteThatChangesNothingLeavesTheFileUntouched) {
     auto path = Make("[a]\nx=1\n[book]\n1=0?1?penmark\n");
-    auto inode = [&path] {
-        struct stat info {};
-        ::stat(path.c_str(), &info);
-        return info.st_ino;
-    };
-    const auto before = inode();
+    // A link to the file as it is now: a rewrite puts another file under the name.
+    const auto kept = dir.Path() / "kept.ini";
+    std::filesystem::create_hard_link(path, kept);
+    auto untouched = [&] { return std::filesystem::equivalent(path, kept); };
     IniFile ini(path);
     EXPECT_TRUE(ini.WriteString("a", "x", "1"));
     EXPECT_TRUE(ini.ReplaceSection("book", {{"1", "0?1?penmark"}}));
@@ -251,9 +247,9 @@ TEST_F(IniFileTest, AWriteThatChangesNothingLeavesTheFileUntouched) {
     ini.BeginBatch();
     ini.WriteInteger("a", "x", 1);
     EXPECT_TRUE(ini.EndBatch());
-    EXPECT_EQ(inode(), before) << "a rename put a new file in place";
+    EXPECT_TRUE(untouched());
     EXPECT_TRUE(ini.WriteString("a", "x", "2"));
-    EXPECT_NE(inode(), before);
+    EXPECT_FALSE(untouched());
 }
 
 TEST_F(IniFileTest, AReadOnlyFileIsLeftAloneAndTheRefusalSaysSo) {
