@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Starts the built program under a virtual X server and drives it with keys, as a user would,
+# then reads the data files it leaves. Usage: e2e_test.sh BUILD_DIR [CASE...]
+# Each case runs in a data folder of its own (VELLUMAR_HOME) with books generated here.
+set -euo pipefail
+build=$1
+shift
+program=$build/bin/vellumar
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "${E2E_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+export LANG=C.UTF-8 XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME"
+unset QT_QPA_PLATFORM
+
+# A display of our own: the first free number from 90 up.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=:$display
+for _ in $(seq 300); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null || { cat "$work/xvfb.log" >&2; echo "FAIL: no display" >&2; exit 1; }
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A book of numbered paragraphs, long enough for many screens.
+make_book() {
+    local path=$1 title=$2
+    {
+        for i in $(seq 1 400); do
+            echo "$title, paragraph $i: the quick brown fox jumps over the lazy dog again and again."
+            echo
+        done
+    } >"$path"
+}
+
+# Starts the program on a book with its own data folder and waits for its reading window.
+# Prints the process id.
+start_reader() {
+    local home=$1 book=$2 log=$3
+    VELLUMAR_HOME=$home "$program" "$book" >"$log" 2>&1 &
+    local pid=$!
+    local window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --all --onlyvisible --pid "$pid" --name ' - Vellumar' 2>/dev/null | head -1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { cat "$log" "$work/xvfb.log" >&2; fail "no reading window for $book"; }
+    echo "window $window: $(xdotool getwindowname "$window")" >&2
+    echo "$pid $window"
+}
+
+# Sends keys to a window of the program.
+keys() {
+    local window=$1
+    shift
+    xdotool windowfocus --sync "$window"
+    for key in "$@"; do
+        xdotool key --window "$window" --delay 80 "$key"
+        sleep 0.15
+    done
+}
+
+# Ends the program the way a session ending does and waits for it.
+end_program() {
+    local pid=$1
+    kill -TERM "$pid"
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    fail "process $pid did not end within 10 s of SIGTERM"
+}
+
+# Two instances reading two books in one data folder: what each leaves survives the other's exit.
+case_two_instances() {
+    local home=$work/two
+    mkdir -p "$home" "$work/books"
+    make_book "$work/books/first.txt" "First"
+    make_book "$work/books/second.txt" "Second"
+    read -r pidA windowA < <(start_reader "$home" "$work/books/first.txt" "$work/a.log")
+    pids+=("$pidA")
+    keys "$windowA" Next Next Next
+    read -r pidB windowB < <(start_reader "$home" "$work/books/second.txt" "$work/b.log")
+    pids+=("$pidB")
+    keys "$windowB" Next Next
+    end_program "$pidA"
+    end_program "$pidB"
+    local positions=$home/bookmarks.dat
+    [ -f "$positions" ] || fail "no bookmarks.dat"
+    grep -q "^$work/books/first.txt=[0-9]*$" "$positions" || { cat "$positions" >&2; fail "first book's place lost"; }
+    grep -q "^$work/books/second.txt=[0-9]*$" "$positions" || { cat "$positions"; fail "second book's place lost"; }
+    local first
+    first=$(sed -n "s|^$work/books/first.txt=||p" "$positions")
+    [ "$first" -gt 1 ] || fail "first book's place is its start ($first)"
+    grep -q "first.txt" "$home/Vellumar.dat" || fail "first book not among the recent files"
+    grep -q "second.txt" "$home/Vellumar.dat" || fail "second book not among the recent files"
+}
+
+cases=("$@")
+[ ${#cases[@]} -gt 0 ] || cases=(two_instances)
+for name in "${cases[@]}"; do
+    echo "== $name"
+    "case_$name"
+    echo "ok"
+done
