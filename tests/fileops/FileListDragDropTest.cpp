@@ -73,6 +73,34 @@ TEST_F(FileListDragDropTest, DropsFromTheSameVolumeMoveAndCtrlCopies) {
     EXPECT_GE(view.State().Entries().size(), 3u);  // listed again: .., a.txt, b.txt
 }
 
+// A link to a file of the list's folder dropped there, by every effect.
+TEST_F(FileListDragDropTest, ADropNeverPutsAFileOntoItself) {
+    dir.Write("to/x.txt", "book");
+    fs::create_symlink(P("to/x.txt"), P("from/x.txt"));
+    struct Case {
+        Qt::KeyboardModifiers keys;
+        Qt::DropAction action;
+        const char* status;
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, Qt::MoveAction, "0 file(s) were moved"},
+        {Qt::ControlModifier, Qt::CopyAction, "0 file(s) were copied"},
+        {Qt::ShiftModifier | Qt::ControlModifier, Qt::LinkAction, "0 file(s) were linked"},
+    };
+    for (const Case& c : cases) {
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {MsgResult::Yes};  // a question would be answered "replace"
+        EXPECT_EQ(DragAndDrop(*Files({P("from/x.txt")}), c.keys), c.action);
+        EXPECT_EQ(ReadAll(P("to/x.txt")), "book") << c.status;
+        EXPECT_FALSE(fs::is_symlink(P("to/x.txt"))) << c.status;
+        EXPECT_TRUE(fs::is_symlink(P("from/x.txt"))) << c.status;
+        EXPECT_EQ(status, c.status);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.status;
+        EXPECT_EQ(dialogs.messages[0].caption, "Information");
+        dialogs.messageAnswers.clear();
+    }
+}
+
 TEST_F(FileListDragDropTest, ShiftCtrlLinksAndOnlyOfferedEffectsAreUsed) {
     EXPECT_EQ(DragAndDrop(*Files({P("from/a.txt")}), Qt::ShiftModifier | Qt::ControlModifier),
               Qt::LinkAction);
