@@ -344,6 +344,27 @@ TEST_F(FileListCommandsTest, PastingAFileOntoItselfLeavesItAndSaysSo) {
     }
 }
 
+TEST_F(FileListCommandsTest, AFolderIsNeverPastedIntoItselfOrItsSubfolder) {
+    dir.Write("one/sub/deeper/d.txt", "d");
+    for (const int key : {Qt::Key_C, Qt::Key_X}) {
+        for (const char* into : {"one/sub", "one/sub/deeper"}) {
+            Go("one");
+            Select({"sub"});
+            Press(key, Qt::ControlModifier);
+            Go(into);
+            dialogs.messages.clear();
+            dialogs.messageAnswers = {MsgResult::Yes, MsgResult::Yes};
+            Press(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_FALSE(fs::exists(P(std::string(into) + "/sub"))) << into;
+            EXPECT_EQ(ReadAll(P("one/sub/inner.txt")), "inner") << into;
+            EXPECT_EQ(ReadAll(P("one/sub/deeper/d.txt")), "d") << into;
+            ASSERT_EQ(dialogs.messages.size(), 1u) << into;
+            EXPECT_EQ(dialogs.messages[0].caption, "Error") << into;
+            EXPECT_TRUE(status.last().startsWith("0 file(s) were ")) << into;
+        }
+    }
+}
+
 TEST_F(FileListCommandsTest, ACancelledPasteSaysWhatWasAndWasNotDone) {
     dir.Write("two/b.txt", "old");
     PutFilesOnClipboard({{P("one/a.txt"), P("one/b.txt"), P("one/c.txt")}, ClipEffect::Copy});

@@ -112,6 +112,38 @@ TEST_F(FileListDragDropTest, ShiftCtrlLinksAndOnlyOfferedEffectsAreUsed) {
     EXPECT_EQ(ReadAll(P("from/b.txt")), "b");
 }
 
+TEST_F(FileListDragDropTest, ADropAsksBeforeReplacingAnotherFileByEveryEffect) {
+    struct Case {
+        Qt::KeyboardModifiers keys;
+        MsgResult answer;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, MsgResult::No, false},
+        {Qt::ControlModifier, MsgResult::No, false},
+        {Qt::ShiftModifier | Qt::ControlModifier, MsgResult::No, false},
+        {Qt::NoModifier, MsgResult::Yes, true},
+        {Qt::ControlModifier, MsgResult::Yes, true},
+        {Qt::ShiftModifier | Qt::ControlModifier, MsgResult::Yes, true},
+    };
+    for (const Case& c : cases) {
+        dir.Write("from/a.txt", "new");
+        fs::remove(P("to/a.txt"));
+        dir.Write("to/a.txt", "old");
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {c.answer};
+        DragAndDrop(*Files({P("from/a.txt")}), c.keys);
+        const std::string what = std::to_string(c.keys.toInt()) + (c.replaced ? " yes" : " no");
+        ASSERT_EQ(dialogs.messages.size(), 1u) << what;
+        EXPECT_EQ(dialogs.messages[0].caption, "Confirm") << what;
+        EXPECT_EQ(ReadAll(P("to/a.txt")), c.replaced ? "new" : "old") << what;
+        EXPECT_EQ(fs::is_symlink(P("to/a.txt")),
+                  c.replaced && c.keys == (Qt::ShiftModifier | Qt::ControlModifier))
+            << what;
+        EXPECT_TRUE(c.replaced || fs::exists(P("from/a.txt"))) << what;
+    }
+}
+
 TEST_F(FileListDragDropTest, RefusesItsOwnFolderRemoteUrlsArchivesAndTheDriveList) {
     EXPECT_EQ(DragAndDrop(*Files({P("to/../to/x.txt")}), Qt::NoModifier), Qt::IgnoreAction);
     dir.Write("to/x.txt", "x");
