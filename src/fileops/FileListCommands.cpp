@@ -116,9 +116,10 @@ void FileListCommands::Report(const FileOpResult& result) {
         ShowError(result.FailureText());
     }
     if (!result.leftAlone.empty()) {
-        Message(dialogs_, "Information",
-                "Nothing is put onto itself; left as it is:\n" + result.LeftAloneText(),
-                MsgIcon::Information);
+        Message(
+            dialogs_, "Information",
+            "Nothing is put onto itself; these were left as they are:\n" + result.LeftAloneText(),
+            MsgIcon::Information);
     }
 }
 

@@ -246,7 +246,7 @@ FileOperations::Outcome FileOperations::TransferOne(Work& work, const std::strin
     const std::string sourceFolder = FolderOf(source);
     const std::string targetFolder = FolderOf(target);
     if (SameFile(sourceFolder, targetFolder)) {
-        work.leftAlone.push_back({source, "already in this folder; left as it is."});
+        work.leftAlone.push_back({source, "already in this folder."});
         return Outcome::Skipped;
     }
     if (const std::optional<Outcome> same = RefuseSameFile(work, source, target)) {
@@ -482,8 +482,7 @@ std::optional<FileOperations::Outcome> FileOperations::RefuseSameFile(Work& work
     if (!SameFile(source, target)) {
         return std::nullopt;
     }
-    work.leftAlone.push_back(
-        {source, "the same file as \"" + target + "\"; it is not put onto itself."});
+    work.leftAlone.push_back({source, "the same file as \"" + target + "\"."});
     return Outcome::Skipped;
 }
 
