@@ -101,6 +101,16 @@ QString DropDoneText(DropEffect effect, int count) {
     return {};
 }
 
+QString TransferDoneText(DropEffect effect, int done, int total, bool cancelled) {
+    if (!cancelled) {
+        return DropDoneText(effect, done);
+    }
+    const QString verb = effect == DropEffect::Move   ? QStringLiteral("Moved")
+                         : effect == DropEffect::Link ? QStringLiteral("Linked")
+                                                      : QStringLiteral("Copied");
+    return QStringLiteral("%1 %2 of %3 file(s); cancelled.").arg(verb).arg(done).arg(total);
+}
+
 QString DragEndedText(DropEffect effect) {
     switch (effect) {
         case DropEffect::Copy:

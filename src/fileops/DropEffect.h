@@ -34,6 +34,9 @@ bool IsSingleProgram(const std::vector<std::string>& paths);
 
 /// The status text after a drop or paste into the list: "%d file(s) were moved" and so on.
 QString DropDoneText(DropEffect effect, int count);
+/// The status text after a transfer of `total` sources of which `done` were handled: as
+/// DropDoneText, or "Copied 3 of 10 file(s); cancelled." when the user stopped it.
+QString TransferDoneText(DropEffect effect, int done, int total, bool cancelled);
 /// The status text after a drag out of the list ended with `effect`.
 QString DragEndedText(DropEffect effect);
 

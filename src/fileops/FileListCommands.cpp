@@ -115,6 +115,12 @@ void FileListCommands::Report(const FileOpResult& result) {
     if (!result.failures.empty()) {
         ShowError(result.FailureText());
     }
+    if (!result.leftAlone.empty()) {
+        Message(
+            dialogs_, "Information",
+            "Nothing is put onto itself; these were left as they are:\n" + result.LeftAloneText(),
+            MsgIcon::Information);
+    }
 }
 
 void FileListCommands::FollowInCombo(bool rebuild) {
@@ -317,7 +323,7 @@ FileOpResult FileListCommands::TransferHere(DropEffect effect,
     list_.UpdateFileList();
     // Folders may have arrived: the tree reads them again.
     FollowInCombo(result.done > 0);
-    Status(DropDoneText(effect, result.done));
+    Status(TransferDoneText(effect, result.done, static_cast<int>(paths.size()), result.cancelled));
     return result;
 }
 
@@ -427,7 +433,8 @@ void FileListCommands::CopyItemsTo(const std::string& folder) {
     }
     const FileOpResult result = engine_.Transfer(TransferKind::Copy, paths, folder);
     Report(result);
-    Status(DropDoneText(DropEffect::Copy, result.done));
+    Status(TransferDoneText(DropEffect::Copy, result.done, static_cast<int>(paths.size()),
+                            result.cancelled));
 }
 
 MenuFacts FileListCommands::Facts() const {

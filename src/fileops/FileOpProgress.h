@@ -15,6 +15,11 @@ public:
     /// asked to stop.
     virtual bool Step(std::int64_t doneBytes, const std::string& current) = 0;
     virtual void End() = 0;
+    /// A question about the operation is about to be asked: until Resume, nothing of the
+    /// progress may show over it or take its keys and clicks.
+    virtual void Suspend() = 0;
+    /// The question was answered; the progress goes on.
+    virtual void Resume() = 0;
 };
 
 }  // namespace vellumar

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QTimer>
+#include <limits>
 
 #include "platform/qt/PathText.h"
 
@@ -13,14 +15,30 @@ FileOpProgressDialog::~FileOpProgressDialog() = default;
 
 void FileOpProgressDialog::Begin(const std::string& title, std::int64_t totalBytes) {
     total_ = totalBytes;
+    suspended_ = 0;
+    shownBeforeQuestion_ = false;
     dialog_ = std::make_unique<QProgressDialog>(QString::fromStdString(title),
                                                 QStringLiteral("Cancel"), 0, 1000, parent_);
     dialog_->setWindowTitle(QString::fromStdString(title));
     dialog_->setWindowModality(Qt::WindowModal);
-    dialog_->setMinimumDuration(500);
+    // The dialog would show itself after its minimum duration even while a question of the
+    // operation stands; our own timer decides instead, and stops while one is asked.
+    dialog_->setMinimumDuration(std::numeric_limits<int>::max());
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setValue(0);
+    showTimer_ = new QTimer(dialog_.get());
+    showTimer_->setObjectName(QStringLiteral("showTimer"));
+    showTimer_->setSingleShot(true);
+    showTimer_->setInterval(kShowAfterMs);
+    QObject::connect(showTimer_, &QTimer::timeout, dialog_.get(), [this] { ShowWhenDue(); });
+    showTimer_->start();
+}
+
+void FileOpProgressDialog::ShowWhenDue() {
+    if (dialog_ && suspended_ == 0 && !dialog_->wasCanceled()) {
+        dialog_->show();
+    }
 }
 
 bool FileOpProgressDialog::Step(std::int64_t doneBytes, const std::string& current) {
@@ -35,7 +53,30 @@ bool FileOpProgressDialog::Step(std::int64_t doneBytes, const std::string& curre
     return !dialog_->wasCanceled();
 }
 
+void FileOpProgressDialog::Suspend() {
+    if (!dialog_ || suspended_++ > 0) {
+        return;
+    }
+    showTimer_->stop();
+    shownBeforeQuestion_ = dialog_->isVisible();
+    dialog_->hide();
+}
+
+void FileOpProgressDialog::Resume() {
+    if (!dialog_ || suspended_ == 0 || --suspended_ > 0) {
+        return;
+    }
+    // Shown again at once if it was up; else the moment starts again, so a quick rest of the
+    // operation still shows nothing.
+    if (shownBeforeQuestion_) {
+        ShowWhenDue();
+    } else {
+        showTimer_->start();
+    }
+}
+
 void FileOpProgressDialog::End() {
+    showTimer_ = nullptr;
     dialog_.reset();
 }
 

@@ -6,10 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -18,8 +14,6 @@
 #include <functional>
 #include <memory>
 
-#include "browser/ValidUtf8.h"
-#include "fileops/ByteNameTrash.h"
 #include "fileops/FileNames.h"
 #include "fileops/FileOpProgress.h"
 
@@ -29,6 +23,7 @@ struct FileOperations::Work {
     TransferKind kind = TransferKind::Copy;
     std::int64_t doneBytes = 0;
     std::vector<FileOpFailure> failures;
+    std::vector<FileOpFailure> leftAlone;
 };
 
 namespace {
@@ -153,28 +148,6 @@ std::vector<std::string> Children(const std::string& folder, int* error) {
     return names;
 }
 
-/// Makes sure the user's Trash has its two folders. Qt's own fallback, when it cannot make
-/// them, moves the file into folders relative to the current directory instead of refusing.
-bool HomeTrashUsable() {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty()) {
-        return false;
-    }
-    const QDir trash(data + QStringLiteral("/Trash"));
-    const bool made = !trash.exists() && QDir().mkpath(trash.path());
-    if (made) {
-        QFile::setPermissions(trash.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    for (const QString& part : {QStringLiteral("files"), QStringLiteral("info")}) {
-        const QString folder = trash.filePath(part);
-        QDir().mkpath(folder);
-        if (!QFileInfo(folder).isDir()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string FileOpResult::FailureText() const {
@@ -184,6 +157,17 @@ std::string FileOpResult::FailureText() const {
             text += "\n";
         }
         text += failure.path + ": " + failure.message;
+    }
+    return text;
+}
+
+std::string FileOpResult::LeftAloneText() const {
+    std::string text;
+    for (const FileOpFailure& entry : leftAlone) {
+        if (!text.empty()) {
+            text += "\n";
+        }
+        text += entry.path + ": " + entry.message;
     }
     return text;
 }
@@ -248,6 +232,7 @@ FileOpResult FileOperations::Transfer(TransferKind kind, const std::vector<std::
         progress_->End();
     }
     result.failures = std::move(work.failures);
+    result.leftAlone = std::move(work.leftAlone);
     return result;
 }
 
@@ -261,7 +246,11 @@ FileOperations::Outcome FileOperations::TransferOne(Work& work, const std::strin
     const std::string sourceFolder = FolderOf(source);
     const std::string targetFolder = FolderOf(target);
     if (SameFile(sourceFolder, targetFolder)) {
-        return Outcome::Skipped;  // already where it should go: nothing to do
+        work.leftAlone.push_back({source, "already in this folder."});
+        return Outcome::Skipped;
+    }
+    if (const std::optional<Outcome> same = RefuseSameFile(work, source, target)) {
+        return *same;
     }
     if (work.kind == TransferKind::Link) {
         return MakeLink(work, source, target);
@@ -272,10 +261,6 @@ FileOperations::Outcome FileOperations::TransferOne(Work& work, const std::strin
     }
     struct stat existing {};
     const bool targetExists = Exists(target, &existing);
-    if (targetExists && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino) {
-        work.failures.push_back({source, "Source and target are the same file."});
-        return Outcome::Failed;
-    }
     if (work.kind == TransferKind::Move) {
         if (!targetExists) {
             if (RenameNoReplace(source, target)) {
@@ -336,6 +321,9 @@ FileOperations::Outcome FileOperations::CopyTree(Work& work, const std::string& 
     if (::lstat(source.c_str(), &info) != 0) {
         work.failures.push_back({source, ErrorText(errno)});
         return Outcome::Failed;
+    }
+    if (const std::optional<Outcome> same = RefuseSameFile(work, source, target)) {
+        return *same;
     }
     struct stat existing {};
     const bool targetExists = Exists(target, &existing);
@@ -486,9 +474,30 @@ FileOperations::Outcome FileOperations::MakeLink(Work& work, const std::string& 
     return Outcome::Done;
 }
 
+std::optional<FileOperations::Outcome> FileOperations::RefuseSameFile(Work& work,
+                                                                      const std::string& source,
+                                                                      const std::string& target) {
+    // Compared as the system sees them, links followed: a link pasted beside the file it
+    // points to, or a hard link of it, would otherwise replace that file by itself.
+    if (!SameFile(source, target)) {
+        return std::nullopt;
+    }
+    work.leftAlone.push_back({source, "the same file as \"" + target + "\"."});
+    return Outcome::Skipped;
+}
+
 FileOperations::Outcome FileOperations::AskReplace(Work& /*work*/, const std::string& target) {
     const std::string question = "\"" + target + "\" already exists.\nReplace it?";
-    switch (dialogs_.Message("Confirm", question, MsgIcon::Warning, MsgButtons::YesNoCancel)) {
+    // The progress must not cover the question, or its Cancel would take the answer's click.
+    if (progress_ != nullptr) {
+        progress_->Suspend();
+    }
+    const MsgResult answer =
+        dialogs_.Message("Confirm", question, MsgIcon::Warning, MsgButtons::YesNoCancel);
+    if (progress_ != nullptr) {
+        progress_->Resume();
+    }
+    switch (answer) {
         case MsgResult::Yes:
         case MsgResult::Ok:
             return Outcome::Done;
@@ -535,21 +544,7 @@ std::string FileOperations::CreateFolder(const std::string& folder, const std::s
 }
 
 std::string FileOperations::MoveToTrash(const std::string& path) {
-    if (!Exists(path)) {
-        return "\"" + path + "\" does not exist.";
-    }
-    if (!HomeTrashUsable()) {
-        return "The Trash folder cannot be used; \"" + path + "\" was kept.";
-    }
-    if (!IsValidUtf8(path)) {
-        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        return MoveToHomeTrashByBytes(path, QFile::encodeName(data + "/Trash").toStdString());
-    }
-    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-    if (!QFile::moveToTrash(name)) {
-        return "The Trash refused \"" + path + "\"; it was kept.";
-    }
-    return {};
+    return trash_.MoveToTrash(path);
 }
 
 }  // namespace vellumar

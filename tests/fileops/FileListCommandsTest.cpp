@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "TestEnvironment.h"
 #include "browser/LsFileListView25.h"
 #include "fileops/FileClipboard.h"
+#include "fileops/TrashInfo.h"
 
 namespace vellumar {
 namespace {
@@ -198,7 +200,10 @@ TEST_F(FileListCommandsTest, CopyAndPasteBetweenTwoFolders) {
 
     Press(Qt::Key_V, Qt::ControlModifier);  // into the folder they came from: nothing
     EXPECT_EQ(status.last(), "0 file(s) were copied");
-    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);  // but the user hears why
+    EXPECT_EQ(dialogs.messages[0].caption, "Information");
+    EXPECT_NE(dialogs.messages[0].text.find(P("one/b.txt")), std::string::npos);
+    EXPECT_EQ(ReadAll(P("one/a.txt")), "a");
 
     Go("two");
     Press(Qt::Key_V, Qt::ControlModifier);
@@ -296,6 +301,149 @@ TEST_F(FileListCommandsTest, ReportsFailuresAndCountsOnlyWhatWasDone) {
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].caption, "Error");
     EXPECT_NE(dialogs.messages[1].text.find("gone.txt"), std::string::npos);
+}
+
+// A link to a file, or a hard link of it, pasted into the file's own folder: replacing the
+// file by the pasted entry would leave a link to itself, or nothing, in place of the book.
+TEST_F(FileListCommandsTest, PastingAFileOntoItselfLeavesItAndSaysSo) {
+    dir.Write("two/x.txt", "book");
+    fs::create_symlink("../two/x.txt", P("one/x.txt"));
+    dir.Write("two/h.txt", "hard");
+    fs::create_hard_link(P("two/h.txt"), P("one/h.txt"));
+    struct Case {
+        const char* name;
+        int key;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"x.txt", Qt::Key_C, "0 file(s) were copied"},
+        {"x.txt", Qt::Key_X, "0 file(s) were moved"},
+        {"h.txt", Qt::Key_C, "0 file(s) were copied"},
+        {"h.txt", Qt::Key_X, "0 file(s) were moved"},
+    };
+    for (const Case& c : cases) {
+        Go("one");
+        view.UpdateFileList();
+        Select({c.name});
+        Press(c.key, Qt::ControlModifier);
+        Go("two");
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {MsgResult::Yes};  // a question would be answered "replace"
+        Press(Qt::Key_V, Qt::ControlModifier);
+        const std::string what = std::string(c.name) + " " + c.status;
+        EXPECT_EQ(ReadAll(P("two/x.txt")), "book") << what;
+        EXPECT_FALSE(fs::is_symlink(P("two/x.txt"))) << what;
+        EXPECT_EQ(ReadAll(P("two/h.txt")), "hard") << what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(P(std::string("one/") + c.name)))) << what;
+        EXPECT_EQ(status.last(), c.status) << what;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << what;
+        EXPECT_EQ(dialogs.messages[0].caption, "Information") << what;
+        EXPECT_NE(dialogs.messages[0].text.find(P(std::string("one/") + c.name)), std::string::npos)
+            << dialogs.messages[0].text;
+        dialogs.messageAnswers.clear();
+    }
+}
+
+TEST_F(FileListCommandsTest, AFolderIsNeverPastedIntoItselfOrItsSubfolder) {
+    dir.Write("one/sub/deeper/d.txt", "d");
+    for (const int key : {Qt::Key_C, Qt::Key_X}) {
+        for (const char* into : {"one/sub", "one/sub/deeper"}) {
+            Go("one");
+            Select({"sub"});
+            Press(key, Qt::ControlModifier);
+            Go(into);
+            dialogs.messages.clear();
+            dialogs.messageAnswers = {MsgResult::Yes, MsgResult::Yes};
+            Press(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_FALSE(fs::exists(P(std::string(into) + "/sub"))) << into;
+            EXPECT_EQ(ReadAll(P("one/sub/inner.txt")), "inner") << into;
+            EXPECT_EQ(ReadAll(P("one/sub/deeper/d.txt")), "d") << into;
+            ASSERT_EQ(dialogs.messages.size(), 1u) << into;
+            EXPECT_EQ(dialogs.messages[0].caption, "Error") << into;
+            EXPECT_TRUE(status.last().startsWith("0 file(s) were ")) << into;
+        }
+    }
+}
+
+TEST_F(FileListCommandsTest, ACancelledPasteSaysWhatWasAndWasNotDone) {
+    dir.Write("two/b.txt", "old");
+    PutFilesOnClipboard({{P("one/a.txt"), P("one/b.txt"), P("one/c.txt")}, ClipEffect::Copy});
+    Go("two");
+    dialogs.messageAnswers = {MsgResult::Cancel};
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ReadAll(P("two/a.txt")), "a");
+    EXPECT_EQ(ReadAll(P("two/b.txt")), "old");
+    EXPECT_FALSE(fs::exists(P("two/c.txt")));
+    EXPECT_EQ(status.last(), "Copied 1 of 3 file(s); cancelled.");
+}
+
+TEST_F(FileListCommandsTest, SendToAFolderAsksBeforeReplacingAndNeverPutsAFileOntoItself) {
+    fs::create_directory_symlink(P("one"), P("sendto/Here"));
+    fs::create_directory_symlink(P("two"), P("sendto/Two"));
+    dir.Write("two/b.txt", "old");
+    struct Case {
+        const char* item;
+        MsgResult answer;
+        const char* inTwo;
+        const char* caption;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"Send_To4", MsgResult::Yes, "old", "Information", "0 file(s) were copied"},
+        {"Send_To5", MsgResult::No, "old", "Confirm", "0 file(s) were copied"},
+        {"Send_To5", MsgResult::Yes, "b", "Confirm", "1 file(s) were copied"},
+    };
+    for (const Case& c : cases) {
+        Select({"b.txt"});
+        std::unique_ptr<QMenu> menu = commands.BuildContextMenu();  // reads the entries
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {c.answer};
+        commands.RunMenuItem(c.item);
+        EXPECT_EQ(ReadAll(P("one/b.txt")), "b") << c.item;
+        EXPECT_EQ(ReadAll(P("two/b.txt")), c.inTwo) << c.item;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.item;
+        EXPECT_EQ(dialogs.messages[0].caption, c.caption) << c.item;
+        EXPECT_EQ(status.last(), c.status) << c.item;
+    }
+}
+
+TEST_F(FileListCommandsTest, DeletedNamesAreRecordedSoTheTrashCanPutThemBack) {
+    PrivateTrash trash(dir.Path() / "home");
+    dir.Write("one/line\nbreak.txt", "l");
+    dir.Write("one/Path=x\nPath=y", "p");
+    dir.Write("one/50% off.txt", "o");
+    view.UpdateFileList();
+    view.selectAll();
+    dialogs.messageAnswers.assign(8, MsgResult::Yes);
+    Press(Qt::Key_Delete);
+    for (const std::string name : {"line\nbreak.txt", "Path=x\nPath=y", "50% off.txt", "a.txt"}) {
+        EXPECT_FALSE(fs::exists(P("one/" + name))) << name;
+        const std::string info =
+            ReadAll(dir.Path() / ("home/data/Trash/info/" + name + ".trashinfo"));
+        const std::size_t start = info.find("\nPath=");
+        ASSERT_NE(start, std::string::npos) << info;
+        const std::size_t end = info.find('\n', start + 1);
+        EXPECT_EQ(TrashPathDecoded(info.substr(start + 6, end - start - 6)), P("one/" + name));
+        EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 3) << info;
+    }
+    EXPECT_EQ(status.last(), "7 file(s) moved to the Trash");
+}
+
+TEST_F(FileListCommandsTest, DeleteOfAFileOnAnotherVolumeUsesThatVolumesTrash) {
+    PrivateTrash trash(dir.Path() / "home");
+    struct stat info {};
+    ::stat(P("one").c_str(), &info);
+    commands.Engine().SetTrashPlaces(
+        {"", info.st_dev + 1, [this](const std::string&) { return dir.Path().string(); }});
+    Select({"a.txt"});
+    dialogs.messageAnswers = {MsgResult::Yes};
+    Press(Qt::Key_Delete);
+    const std::string own = ".Trash-" + std::to_string(::getuid());
+    EXPECT_EQ(ReadAll(P(own + "/files/a.txt")), "a");
+    EXPECT_NE(ReadAll(P(own + "/info/a.txt.trashinfo")).find("\nPath=one/a.txt\n"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.Path() / "home/data/Trash/files/a.txt"));
+    EXPECT_EQ(status.last(), "1 file(s) moved to the Trash");
 }
 
 TEST(FileListMenuTest, EnablesItemsByWhatIsSelectedAndWhere) {

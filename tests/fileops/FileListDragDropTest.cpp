@@ -73,6 +73,34 @@ TEST_F(FileListDragDropTest, DropsFromTheSameVolumeMoveAndCtrlCopies) {
     EXPECT_GE(view.State().Entries().size(), 3u);  // listed again: .., a.txt, b.txt
 }
 
+// A link to a file of the list's folder dropped there, by every effect.
+TEST_F(FileListDragDropTest, ADropNeverPutsAFileOntoItself) {
+    dir.Write("to/x.txt", "book");
+    fs::create_symlink(P("to/x.txt"), P("from/x.txt"));
+    struct Case {
+        Qt::KeyboardModifiers keys;
+        Qt::DropAction action;
+        const char* status;
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, Qt::MoveAction, "0 file(s) were moved"},
+        {Qt::ControlModifier, Qt::CopyAction, "0 file(s) were copied"},
+        {Qt::ShiftModifier | Qt::ControlModifier, Qt::LinkAction, "0 file(s) were linked"},
+    };
+    for (const Case& c : cases) {
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {MsgResult::Yes};  // a question would be answered "replace"
+        EXPECT_EQ(DragAndDrop(*Files({P("from/x.txt")}), c.keys), c.action);
+        EXPECT_EQ(ReadAll(P("to/x.txt")), "book") << c.status;
+        EXPECT_FALSE(fs::is_symlink(P("to/x.txt"))) << c.status;
+        EXPECT_TRUE(fs::is_symlink(P("from/x.txt"))) << c.status;
+        EXPECT_EQ(status, c.status);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.status;
+        EXPECT_EQ(dialogs.messages[0].caption, "Information");
+        dialogs.messageAnswers.clear();
+    }
+}
+
 TEST_F(FileListDragDropTest, ShiftCtrlLinksAndOnlyOfferedEffectsAreUsed) {
     EXPECT_EQ(DragAndDrop(*Files({P("from/a.txt")}), Qt::ShiftModifier | Qt::ControlModifier),
               Qt::LinkAction);
@@ -82,6 +110,38 @@ TEST_F(FileListDragDropTest, ShiftCtrlLinksAndOnlyOfferedEffectsAreUsed) {
     EXPECT_EQ(DragAndDrop(*Files({P("from/b.txt")}), Qt::NoModifier, Qt::CopyAction),
               Qt::CopyAction);
     EXPECT_EQ(ReadAll(P("from/b.txt")), "b");
+}
+
+TEST_F(FileListDragDropTest, ADropAsksBeforeReplacingAnotherFileByEveryEffect) {
+    struct Case {
+        Qt::KeyboardModifiers keys;
+        MsgResult answer;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, MsgResult::No, false},
+        {Qt::ControlModifier, MsgResult::No, false},
+        {Qt::ShiftModifier | Qt::ControlModifier, MsgResult::No, false},
+        {Qt::NoModifier, MsgResult::Yes, true},
+        {Qt::ControlModifier, MsgResult::Yes, true},
+        {Qt::ShiftModifier | Qt::ControlModifier, MsgResult::Yes, true},
+    };
+    for (const Case& c : cases) {
+        dir.Write("from/a.txt", "new");
+        fs::remove(P("to/a.txt"));
+        dir.Write("to/a.txt", "old");
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {c.answer};
+        DragAndDrop(*Files({P("from/a.txt")}), c.keys);
+        const std::string what = std::to_string(c.keys.toInt()) + (c.replaced ? " yes" : " no");
+        ASSERT_EQ(dialogs.messages.size(), 1u) << what;
+        EXPECT_EQ(dialogs.messages[0].caption, "Confirm") << what;
+        EXPECT_EQ(ReadAll(P("to/a.txt")), c.replaced ? "new" : "old") << what;
+        EXPECT_EQ(fs::is_symlink(P("to/a.txt")),
+                  c.replaced && c.keys == (Qt::ShiftModifier | Qt::ControlModifier))
+            << what;
+        EXPECT_TRUE(c.replaced || fs::exists(P("from/a.txt"))) << what;
+    }
 }
 
 TEST_F(FileListDragDropTest, RefusesItsOwnFolderRemoteUrlsArchivesAndTheDriveList) {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 #include <filesystem>
 
@@ -45,6 +47,44 @@ TEST(FileOpProgressDialogTest, FollowsACopyAndStopsItWhenCancelled) {
                     .Transfer(TransferKind::Copy, {(dir.Path() / "a/big.bin").string()},
                               (dir.Path() / "b").string())
                     .done == 1);  // a fresh dialog per operation: an old cancel does not stick
+}
+
+/// What the event loop does once the moment has passed: the dialog's show-timer fires.
+void FireShowTimer(QWidget& parent) {
+    auto* timer = parent.findChild<QTimer*>("showTimer");
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->isActive());
+    QTimerEvent due(timer->timerId());
+    QCoreApplication::sendEvent(timer, &due);
+}
+
+TEST(FileOpProgressDialogTest, AppearsAfterAMomentAndStepsAsideForAQuestion) {
+    QWidget window;
+    FileOpProgressDialog progress(&window);
+    progress.Begin("Copying", 100);
+    EXPECT_FALSE(OpenProgress(window)->isVisible());
+    EXPECT_EQ(window.findChild<QTimer*>("showTimer")->interval(),
+              FileOpProgressDialog::kShowAfterMs);
+    FireShowTimer(window);
+    EXPECT_TRUE(OpenProgress(window)->isVisible());
+
+    progress.Suspend();  // a question comes up while the dialog shows
+    EXPECT_FALSE(OpenProgress(window)->isVisible());
+    EXPECT_FALSE(window.findChild<QTimer*>("showTimer")->isActive());
+    progress.Resume();
+    EXPECT_TRUE(OpenProgress(window)->isVisible());
+    EXPECT_TRUE(progress.Step(50, "/books/a.txt"));
+
+    // A question before the moment passed: the moment starts again after it.
+    progress.End();
+    progress.Begin("Copying", 100);
+    progress.Suspend();
+    EXPECT_FALSE(window.findChild<QTimer*>("showTimer")->isActive());
+    progress.Resume();
+    EXPECT_FALSE(OpenProgress(window)->isVisible());
+    FireShowTimer(window);
+    EXPECT_TRUE(OpenProgress(window)->isVisible());
+    progress.End();
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "fileops/FileOperations.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
 
 #include "ScriptedDialogs.h"
@@ -13,6 +18,7 @@
 #include "TestEnvironment.h"
 #include "fileops/FileNames.h"
 #include "fileops/FileOpProgress.h"
+#include "fileops/TrashInfo.h"
 
 namespace vellumar {
 namespace {
@@ -178,6 +184,94 @@ TEST_F(FileOperationsTest, RefusesAFolderIntoItsOwnSubtreeAndLeavesASourceInItsF
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Each case puts `source` into `folder`, where the entry of the same name is the very same
+// file: replacing it would put a link to itself, or nothing, where its content was.
+TEST_F(FileOperationsTest, NeverPutsAFileOntoItself) {
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> make;
+        std::string source;
+        std::string folder;
+        std::string check;  // a file that must keep its content "book"
+    };
+    const Case cases[] = {
+        {"a relative link beside its target",
+         [](const TempDir& d) {
+             d.Write("b/x.txt", "book");
+             fs::create_directory(d.Path() / "a");
+             fs::create_symlink("../b/x.txt", d.Path() / "a/x.txt");
+         },
+         "a/x.txt", "b", "b/x.txt"},
+        {"an absolute link beside its target",
+         [](const TempDir& d) {
+             d.Write("b/x.txt", "book");
+             fs::create_directory(d.Path() / "a");
+             fs::create_symlink(d.Path() / "b/x.txt", d.Path() / "a/x.txt");
+         },
+         "a/x.txt", "b", "b/x.txt"},
+        {"the target linking back to the source",
+         [](const TempDir& d) {
+             d.Write("a/x.txt", "book");
+             fs::create_directory(d.Path() / "b");
+             fs::create_symlink(d.Path() / "a/x.txt", d.Path() / "b/x.txt");
+         },
+         "a/x.txt", "b", "a/x.txt"},
+        {"a hard link",
+         [](const TempDir& d) {
+             d.Write("b/x.txt", "book");
+             fs::create_directory(d.Path() / "a");
+             fs::create_hard_link(d.Path() / "b/x.txt", d.Path() / "a/x.txt");
+         },
+         "a/x.txt", "b", "b/x.txt"},
+        {"a file into its own folder", [](const TempDir& d) { d.Write("b/x.txt", "book"); },
+         "b/x.txt", "b", "b/x.txt"},
+        {"a link to a folder beside that folder",
+         [](const TempDir& d) {
+             d.Write("b/f/x.txt", "book");
+             fs::create_directory(d.Path() / "a");
+             fs::create_directory_symlink(d.Path() / "b/f", d.Path() / "a/f");
+         },
+         "a/f", "b", "b/f/x.txt"},
+    };
+    for (const Case& c : cases) {
+        for (TransferKind kind : {TransferKind::Copy, TransferKind::Move, TransferKind::Link}) {
+            TempDir tree;
+            c.make(tree);
+            ScriptedDialogs asked;
+            asked.messageAnswers = {MsgResult::Yes, MsgResult::Yes};  // would replace if asked
+            FileOperations engine(asked);
+            const std::string source = (tree.Path() / c.source).string();
+            const FileOpResult result =
+                engine.Transfer(kind, {source}, (tree.Path() / c.folder).string());
+            const std::string what =
+                std::string(c.what) + ", kind " + std::to_string(static_cast<int>(kind));
+            EXPECT_EQ(ReadAll(tree.Path() / c.check), "book") << what;
+            EXPECT_TRUE(fs::exists(fs::symlink_status(source))) << what;
+            EXPECT_EQ(result.done, 0) << what;
+            EXPECT_EQ(result.skipped, 1) << what;
+            ASSERT_EQ(result.leftAlone.size(), 1u) << what;
+            EXPECT_EQ(result.leftAlone[0].path, source) << what;
+            EXPECT_TRUE(asked.messages.empty()) << what;
+        }
+    }
+}
+
+TEST_F(FileOperationsTest, AMergeLeavesAFileThatIsItsOwnTargetAndKeepsTheMovedFolder) {
+    dir.Write("a/f/x.txt", "book");
+    dir.Write("a/f/y.txt", "y");
+    fs::create_directories(P("b/f"));
+    fs::create_symlink(P("a/f/x.txt"), P("b/f/x.txt"));
+    dialogs.messageAnswers = {MsgResult::Yes, MsgResult::Yes};  // merge, and replace if asked
+    const FileOpResult result = ops.Transfer(TransferKind::Move, {P("a/f")}, P("b"));
+    EXPECT_EQ(ReadAll(P("b/f/x.txt")), "book");
+    EXPECT_EQ(ReadAll(P("b/f/y.txt")), "y");
+    // Removing the source would take the file the link in b/f points to.
+    EXPECT_EQ(ReadAll(P("a/f/x.txt")), "book");
+    EXPECT_EQ(result.done, 0);
+    ASSERT_EQ(result.leftAlone.size(), 1u);
+    EXPECT_EQ(result.leftAlone[0].path, P("a/f/x.txt"));
+}
+
 TEST_F(FileOperationsTest, CountsOnlyWhatWasDoneAndReportsEachFailure) {
     dir.Write("a/ok.txt", "ok");
     fs::create_directory(P("b"));
@@ -293,7 +387,10 @@ public:
         return ++steps < stopAfter;
     }
     void End() override { ended = true; }
+    void Suspend() override { ++suspended; }
+    void Resume() override { --suspended; }
     std::int64_t total = -1;
+    int suspended = 0;
     std::int64_t last = 0;
     int steps = 0;
     int stopAfter = 1000;
@@ -315,8 +412,34 @@ TEST_F(FileOperationsTest, ReportsProgressAndAStopLeavesNoPartialFile) {
     EXPECT_TRUE(fs::is_empty(P("b")));
 }
 
-// Qt puts files of the home volume into $XDG_DATA_HOME/Trash, so both point into the test's
-// own folder.
+TEST_F(FileOperationsTest, TheProgressStepsAsideWhileTheReplaceQuestionStands) {
+    dir.Write("a/x.txt", "new");
+    dir.Write("b/x.txt", "old");
+    RecordingProgress progress;
+    int suspendedWhileAsked = -1;
+    class Watching final : public IDialogs {
+    public:
+        Watching(RecordingProgress& p, int& seen) : progress(p), seen(seen) {}
+        MsgResult Message(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
+            seen = progress.suspended;
+            return MsgResult::Yes;
+        }
+        std::optional<std::string> AskText(const std::string&, const std::string&,
+                                           const std::string&, bool) override {
+            return std::nullopt;
+        }
+        RecordingProgress& progress;
+        int& seen;
+    } watching(progress, suspendedWhileAsked);
+    FileOperations engine(watching, &progress);
+    EXPECT_EQ(engine.Transfer(TransferKind::Copy, {P("a/x.txt")}, P("b")).done, 1);
+    EXPECT_EQ(suspendedWhileAsked, 1);
+    EXPECT_EQ(progress.suspended, 0);
+    EXPECT_EQ(ReadAll(P("b/x.txt")), "new");
+}
+
+// Files of the home volume go into $XDG_DATA_HOME/Trash, so both point into the test's own
+// folder.
 class TrashTest : public FileOperationsTest {
 protected:
     void SetUp() override {
@@ -328,9 +451,211 @@ protected:
         data.reset();
         home.reset();
     }
+    /// The lines of an info file of the home Trash.
+    std::vector<std::string> InfoLines(const std::string& name) const {
+        std::vector<std::string> lines;
+        std::string line;
+        for (const char c : ReadAll(P("home/data/Trash/info/" + name + ".trashinfo"))) {
+            if (c == '\n') {
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        EXPECT_TRUE(line.empty()) << "the last line ends with a line break";
+        return lines;
+    }
+    /// The original path an info file records, as bytes.
+    std::string RecordedPath(const std::vector<std::string>& lines) const {
+        return lines.size() > 1 && lines[1].starts_with("Path=")
+                   ? TrashPathDecoded(std::string_view(lines[1]).substr(5))
+                   : std::string("(no Path= line)");
+    }
+    std::vector<std::string> Names(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(P(folder))) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     std::optional<testing::ScopedEnv> home;
     std::optional<testing::ScopedEnv> data;
 };
+
+TEST_F(TrashTest, EveryNameIsRecordedByItsBytesOnThreeLines) {
+    const std::string names[] = {
+        "line\nbreak.txt",      "Path=x\nPath=y",   "100%25 sure%.txt", "with space.txt",
+        "\xD6\xD0\xCE\xC4.txt", "tab\tand\rreturn", "#?&=+;,!*'()[]",   "中文 書.txt",
+    };
+    for (const std::string& name : names) {
+        dir.Write("home/books/" + name, "content of " + name);
+        ASSERT_EQ(ops.MoveToTrash(P("home/books/" + name)), "") << name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(P("home/books/" + name)))) << name;
+        EXPECT_EQ(ReadAll(P("home/data/Trash/files/" + name)), "content of " + name) << name;
+        const std::vector<std::string> lines = InfoLines(name);
+        ASSERT_EQ(lines.size(), 3u) << name;
+        EXPECT_EQ(lines[0], "[Trash Info]");
+        EXPECT_EQ(RecordedPath(lines), P("home/books/" + name)) << name;
+        EXPECT_EQ(lines[1].find_first_not_of(
+                      "Path=/%ABCDEFabcdefghijklmnopqrstuvwxyzGHIJKLMNOPQRSTUVWXYZ0123456789-._~"),
+                  std::string::npos)
+            << lines[1];
+        const std::regex date("DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d");
+        EXPECT_TRUE(std::regex_match(lines[2], date)) << lines[2];
+    }
+    EXPECT_EQ(Names("home/data/Trash/info").size(), std::size(names));  // nothing left aside
+}
+
+TEST_F(TrashTest, ANameTakenInTheTrashGetsAFreshOne) {
+    dir.Write("home/one/a.txt", "first");
+    dir.Write("home/two/a.txt", "second");
+    // Left by something else: an info file without its entry, and an entry without its info.
+    dir.Write("home/data/Trash/info/a.txt.2.trashinfo", "[Trash Info]\nPath=/elsewhere\n");
+    dir.Write("home/data/Trash/files/a.txt.3", "stray");
+    ASSERT_EQ(ops.MoveToTrash(P("home/one/a.txt")), "");
+    ASSERT_EQ(ops.MoveToTrash(P("home/two/a.txt")), "");
+    EXPECT_EQ(ReadAll(P("home/data/Trash/files/a.txt")), "first");
+    EXPECT_EQ(RecordedPath(InfoLines("a.txt")), P("home/one/a.txt"));
+    EXPECT_EQ(ReadAll(P("home/data/Trash/files/a.txt.4")), "second");
+    EXPECT_EQ(RecordedPath(InfoLines("a.txt.4")), P("home/two/a.txt"));
+    EXPECT_EQ(ReadAll(P("home/data/Trash/info/a.txt.2.trashinfo")),
+              "[Trash Info]\nPath=/elsewhere\n");
+    EXPECT_EQ(ReadAll(P("home/data/Trash/files/a.txt.3")), "stray");
+
+    // A name too long for the info file's own name is cut, not refused; Path= keeps it whole.
+    const std::string longName = std::string(240, 'n') + "字.txt";
+    dir.Write("home/one/" + longName, "long");
+    ASSERT_EQ(ops.MoveToTrash(P("home/one/" + longName)), "");
+    bool found = false;
+    for (const std::string& name : Names("home/data/Trash/info")) {
+        if (name.starts_with("nnnn")) {
+            found = true;
+            EXPECT_LE(name.size(), 255u);
+            EXPECT_EQ(RecordedPath(InfoLines(name.substr(0, name.size() - 10))),
+                      P("home/one/" + longName));
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(TrashTest, AnInfoFileThatCannotBeWrittenWholeLeavesNothingAndKeepsTheFile) {
+    dir.Write("home/books/keep.txt", "keep");
+    ASSERT_EQ(ops.MoveToTrash(P("home/books/keep.txt")), "") << "makes the Trash";
+    dir.Write("home/books/keep.txt", "keep");
+    // Files may grow to 20 bytes only: the info file's text is longer.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction old {};
+    ::sigaction(SIGXFSZ, &ignore, &old);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{20, limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::string error = ops.MoveToTrash(P("home/books/keep.txt"));
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_NE(error, "");
+    EXPECT_EQ(ReadAll(P("home/books/keep.txt")), "keep");
+    EXPECT_EQ(Names("home/data/Trash/info"), std::vector<std::string>{"keep.txt.trashinfo"});
+    EXPECT_EQ(Names("home/data/Trash/files"), std::vector<std::string>{"keep.txt"});
+}
+
+// Another volume is played by a folder of the test: the home Trash claims a device that is
+// not the test folder's.
+class VolumeTrashTest : public TrashTest {
+protected:
+    void SetUp() override {
+        TrashTest::SetUp();
+        fs::create_directories(P("vol/books"));
+        struct stat info {};
+        ::stat(P("vol").c_str(), &info);
+        ops.SetTrashPlaces({"", info.st_dev + 1, [this](const std::string& folder) {
+                                EXPECT_EQ(folder, P("vol/books"));
+                                return P("vol");
+                            }});
+    }
+    std::string Own() const { return "vol/.Trash-" + std::to_string(::getuid()); }
+    std::string Shared() const { return "vol/.Trash/" + std::to_string(::getuid()); }
+};
+
+TEST_F(VolumeTrashTest, GoesToTheVolumesOwnTrashWithThePathFromItsTop) {
+    dir.Write("vol/books/a\nb.txt", "a");
+    ASSERT_EQ(ops.MoveToTrash(P("vol/books/a\nb.txt")), "");
+    EXPECT_EQ(ReadAll(P(Own() + "/files/a\nb.txt")), "a");
+    const std::string info = ReadAll(P(Own() + "/info/a\nb.txt.trashinfo"));
+    EXPECT_NE(info.find("\nPath=books/a%0Ab.txt\n"), std::string::npos) << info;
+    struct stat made {};
+    ASSERT_EQ(::lstat(P(Own()).c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0700u);
+    EXPECT_FALSE(fs::exists(P("home/data/Trash/files/a\nb.txt")));
+}
+
+TEST_F(VolumeTrashTest, TheSharedTrashOnlyWhenItIsARealStickyFolder) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"sticky",
+         [this] {
+             fs::create_directory(P("vol/.Trash"));
+             ::chmod(P("vol/.Trash").c_str(), 01777);
+         },
+         true},
+        {"not sticky",
+         [this] {
+             fs::create_directory(P("vol/.Trash"));
+             ::chmod(P("vol/.Trash").c_str(), 0777);
+         },
+         false},
+        {"a link to a sticky folder",
+         [this] {
+             fs::create_directory(P("sticky"));
+             ::chmod(P("sticky").c_str(), 01777);
+             fs::create_directory_symlink(P("sticky"), P("vol/.Trash"));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(P("vol/.Trash"));
+        fs::remove_all(P(Own()));
+        fs::remove_all(P("sticky"));
+        c.make();
+        dir.Write("vol/books/x.txt", c.what);
+        ASSERT_EQ(ops.MoveToTrash(P("vol/books/x.txt")), "") << c.what;
+        const std::string trash = c.shared ? Shared() : Own();
+        EXPECT_EQ(ReadAll(P(trash + "/files/x.txt")), c.what);
+        EXPECT_NE(ReadAll(P(trash + "/info/x.txt.trashinfo")).find("\nPath=books/x.txt\n"),
+                  std::string::npos)
+            << c.what;
+        EXPECT_FALSE(fs::exists(P("sticky/" + std::to_string(::getuid())))) << c.what;
+    }
+}
+
+TEST_F(VolumeTrashTest, KeepsTheFileWhenNoTrashOnItsVolumeCanTakeIt) {
+    // Someone else's link where our Trash would be must not lead our files away.
+    fs::create_directory(P("elsewhere"));
+    fs::create_directory_symlink(P("elsewhere"), P(Own()));
+    dir.Write("vol/books/keep.txt", "keep");
+    EXPECT_NE(ops.MoveToTrash(P("vol/books/keep.txt")), "");
+    EXPECT_EQ(ReadAll(P("vol/books/keep.txt")), "keep");
+    EXPECT_TRUE(fs::is_empty(P("elsewhere")));
+    EXPECT_FALSE(fs::exists(P("home/data/Trash/files/keep.txt")));
+}
+
+TEST(VolumeTopTest, IsTheHighestFolderOfTheSameDevice) {
+    TempDir dir;
+    const std::string top = VolumeTop(dir.Path().string());
+    ASSERT_FALSE(top.empty());
+    EXPECT_TRUE(dir.Path().string().starts_with(top) ||
+                fs::canonical(dir.Path()).string().starts_with(top));
+    EXPECT_EQ(VolumeOf(top), VolumeOf(dir.Path().string()));
+    EXPECT_TRUE(top == "/" || VolumeOf(FolderOf(top)) != VolumeOf(top));
+}
 
 TEST_F(TrashTest, MovesEntriesToTheTrashWithTheirContent) {
     dir.Write("home/books/old.txt", "old text");
