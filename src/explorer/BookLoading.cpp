@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "app/ApplicationState.h"
 #include "app/QtFont.h"
@@ -117,36 +118,47 @@ bool TFmMain::LoadBook(TVMBook& book, bool preview, bool reread) {
     const bool readingBook = reading_ != nullptr && &book == &reading_->Book();
 
     // Read first: a file that cannot be read changes nothing, so the state of the book being
-    // left is never stored under the name of a book that did not open.
+    // left is never stored under the name of a book that did not open. Memory that runs out
+    // while the text is read or decoded is such a failure too, not the end of the program.
     FileListState& files = list_->State();
-    if (preview) {
-        files.LoadFile(entry->Path(), kPreviewBytes, reread);
-    } else {
-        files.LoadFileHead(entry->Path(), kHeadBytes, reread);
-    }
-    const std::int64_t length = files.LoadedLength();
-    if (length < 0) {
-        return false;
-    }
-    std::string text = files.TakeLoadedText();
-    text.resize(static_cast<std::size_t>(length));
-    ReadMore rest = files.TakeRest();
-    // A converted document says its form; a plain file is read as chosen for it, else as found.
-    std::optional<BookEncoding> form = files.LoadedEncoding();
-    if (!form && app_.encodingChoices) {
-        form = app_.encodingChoices->Find(path);
-    }
-    // A large book goes on being read and decoded on the preparation thread.
+    std::string text;
     std::unique_ptr<BookTextStream> stream;
     BookEncoding encoding;
-    if (rest) {
-        stream = std::make_unique<BookTextStream>(std::move(text), std::move(rest), form,
-                                                  CodePage::Running());
-        encoding = stream->Encoding();
-    } else {
-        DecodedBook decoded = DecodeBookFile(text, form, CodePage::Running());
-        text = std::move(decoded.text);
-        encoding = decoded.encoding;
+    try {
+        if (preview) {
+            files.LoadFile(entry->Path(), kPreviewBytes, reread);
+        } else {
+            files.LoadFileHead(entry->Path(), kHeadBytes, reread);
+        }
+        const std::int64_t length = files.LoadedLength();
+        if (length < 0) {
+            return false;
+        }
+        text = files.TakeLoadedText();
+        text.resize(static_cast<std::size_t>(length));
+        ReadMore rest = files.TakeRest();
+        // A converted document says its form; a plain file is read as chosen for it, else as
+        // found.
+        std::optional<BookEncoding> form = files.LoadedEncoding();
+        if (!form && app_.encodingChoices) {
+            form = app_.encodingChoices->Find(path);
+        }
+        // A large book goes on being read and decoded on the preparation thread.
+        if (rest) {
+            stream = std::make_unique<BookTextStream>(std::move(text), std::move(rest), form,
+                                                      CodePage::Running());
+            encoding = stream->Encoding();
+        } else {
+            DecodedBook decoded = DecodeBookFile(text, form, CodePage::Running());
+            text = std::move(decoded.text);
+            encoding = decoded.encoding;
+        }
+    } catch (const std::bad_alloc&) {
+        std::string().swap(text);
+        stream.reset();
+        Dialogs().Message("Information", "Not enough memory to open " + path + ".",
+                          MsgIcon::Warning, MsgButtons::Ok);
+        return false;
     }
 
     currentFile_ = path;
