@@ -434,7 +434,7 @@ void ArchiveBrowser::EnsureRarListed(const std::string& archiveFile) {
 
 ArchiveListing ArchiveBrowser::ListFolder(const std::string& directory, std::string_view mask) {
     std::string archiveFile = ArchivePart(directory);
-    std::string inner = directory.substr(directory.find('|') + 1);
+    std::string inner = InsideArchive(directory);
     if (!inner.empty() && inner.back() != '/') {
         inner += '/';
     }

@@ -28,12 +28,6 @@ constexpr std::int64_t kPreviewBytes = 4096;
 // file's form; the rest is read by the preparation thread.
 constexpr std::int64_t kHeadBytes = 1 << 20;
 
-/// Everything up to and including the last "/" or "|".
-std::string FolderPart(const std::string& path) {
-    const std::size_t cut = path.find_last_of("/|");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 /// The file on disk a path stands for: the archive itself for an archive member.
 bool PathExists(const std::string& path) {
     const std::string disk = IsArchivePath(path) ? ArchivePart(path) : path;
@@ -76,7 +70,8 @@ bool TFmMain::OpenPath(const std::string& path, bool silent) {
         }
         return false;
     }
-    list_->SetDirectory(PathToText(FolderPart(path)));
+    // Up to the last "/" or the archive's "|": a file on disk may have a "|" in its name.
+    list_->SetDirectory(PathToText(ParentPart(path)));
     cbPath_->ShowFolder(list_->Directory());
     if (!SelectPath(path)) {
         if (!silent) {

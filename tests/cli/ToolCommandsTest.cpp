@@ -121,9 +121,11 @@ TEST(ToolMemory, ABookThatCannotFitIsRefusedWithAMessage) {
     const auto book = dir.Write("huge.txt", "");
     std::filesystem::resize_file(book, std::uintmax_t{6} << 30);
     const std::string limit = "ulimit -v 2097152; ";  // 2 GiB of address space
-    for (const char* command : {"load", "chapters", "pages"}) {
+    const std::string pageSize = " --width 400 --lines 20 --char-width 8 --wide-width 16";
+    for (const std::string& command : {"load " + book.string(), "chapters " + book.string(),
+                                       "pages " + book.string() + pageSize}) {
         SCOPED_TRACE(command);
-        const ToolRun run = RunTool(std::string(command) + " " + book.string(), true, limit);
+        const ToolRun run = RunTool(command, true, limit);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.out.find("huge.txt is too large to open: it needs about 7680 MB and"),
                   std::string::npos)

@@ -333,6 +333,19 @@ TEST_F(BookLoadingTest, ABookTooLargeForTheMemoryLeftIsRefusedAndTheBookShownSta
     EXPECT_EQ(reading->caption, a + " - Vellumar");
 }
 
+TEST_F(BookLoadingTest, ABookWithABarInItsNameIsReadFromDisk) {
+    const std::string odd = Book("odd|name.txt", Lines("odd"));
+    const std::string zipLike = Book("shelf.zip|inner.txt", Lines("not a member"));
+    Start();
+    for (const std::string& path : {odd, zipLike}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(Read(path));
+        EXPECT_EQ(ReadingBook().Title(), path);
+        EXPECT_GT(ReadingBook().Book().PageCount(), 1);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(BookLoadingTest, APreviewOfAHugeArchiveMemberUnpacksNothing) {
     const std::string zip = books + "bomb.zip";
     testing::WriteZip(zip, {{"zeros.txt", std::string(std::size_t{10} << 20, '0')}});
