@@ -521,18 +521,24 @@ TEST_F(RarArchiveTest, RarFoldersAndMembersAreListedAndRead) {
 
 TEST_F(RarArchiveTest, ARarPreviewReadsItsHeadAndALargeMemberIsRefused) {
     const std::string rar = (books.Path() / "large.rar").string();
-    WriteStoredRar(rar,
-                   {{"small.txt", "fits", false}, {"large.txt", std::string(3000, 'L'), false}});
+    WriteStoredRar(rar, {{"small.txt", "fits", false},
+                         {"large.txt", std::string(3000, 'L'), false},
+                         {"liar.txt", std::string(3000, 'L'), false, 100}});
     browser.SetLimits({2000, 1 << 30, {}});
     EXPECT_EQ(browser.ReadMemberHead(rar + "|large.txt", 10), std::string(10, 'L'));
     EXPECT_EQ(browser.ReadMemberHead(rar + "|small.txt", 10), "fits");
     EXPECT_EQ(CopiesIn(temp.Path()), std::vector<std::string>{});
     EXPECT_TRUE(dialogs.messages.empty());
 
-    EXPECT_FALSE(browser.ExtractMember(rar + "|large.txt", false));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].text.find("Cannot unpack large.txt"), std::string::npos);
-    EXPECT_EQ(CopiesIn(temp.Path()), std::vector<std::string>{});
+    // Refused by the size in its header, or stopped at the limit when the header understates it.
+    for (const std::string name : {"large.txt", "liar.txt"}) {
+        SCOPED_TRACE(name);
+        dialogs.messages.clear();
+        EXPECT_FALSE(browser.ExtractMember(rar + "|" + name, false));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].text.find("Cannot unpack " + name), std::string::npos);
+        EXPECT_EQ(CopiesIn(temp.Path()), std::vector<std::string>{});
+    }
     EXPECT_EQ(ReadAll(*browser.ExtractMember(rar + "|small.txt", false)), "fits");
 }
 

@@ -103,6 +103,7 @@ struct RarMember {
     std::string name;
     std::string content;
     bool folder = false;
+    std::int64_t declared = -1;  ///< the unpacked size the header gives; -1: the true one
 };
 
 /// Writes a RAR archive (version 4 layout, data stored, no compression) of `members` in order,
@@ -142,8 +143,10 @@ inline void WriteStoredRar(const std::filesystem::path& path,
         std::string stored = member.name;
         std::replace(stored.begin(), stored.end(), '/', '\\');  // RAR separates with "\"
         const auto size = static_cast<std::uint32_t>(member.content.size());
+        const auto unpacked =
+            member.declared < 0 ? size : static_cast<std::uint32_t>(member.declared);
         rar += block(0x74, kLongBlock | (member.folder ? kDirectory : 0),
-                     little(size, 4) + little(size, 4) + little(2, 1) +
+                     little(size, 4) + little(unpacked, 4) + little(2, 1) +
                          little(crc32(member.content), 4) + little(dosTime, 4) + little(29, 1) +
                          little(0x30, 1) + little(static_cast<std::uint32_t>(stored.size()), 2) +
                          little(member.folder ? 0x10 : 0x20, 4) + stored);
