@@ -23,7 +23,9 @@ enum class ArchiveKind { None, Zip, Rar };
 /// bytes are taken as UTF-8 when they are valid UTF-8, else as the running code page.
 struct ArchiveItem {
     std::string name;  ///< caption: the member's name or the sub-folder's name
-    std::string path;  ///< archive file + "|" + inner folder + name; folders end in "/"
+    /// archive file + "|" + inner folder + name; folders end in "/". A later ZIP member of a
+    /// name already listed is reached by a name of its own, "x~2.txt", shown as "x.txt".
+    std::string path;
     bool isFolder = false;
     std::int64_t size = 0;         ///< uncompressed bytes (0 for folders)
     std::time_t modified = 0;      ///< last-write time as stored in the archive; 0 when unknown
