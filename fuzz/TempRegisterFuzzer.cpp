@@ -11,5 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TempRegister second;
     second.Load(path);
     fuzz::Check(second.Size() == first.Size(), "saving the register loses lines");
+    for (std::size_t i = 0; i < first.Size(); ++i) {
+        const TempRegister::Line& before = first.Lines()[i];
+        const TempRegister::Line& after = second.Lines()[i];
+        fuzz::Check(before.key == after.key && before.value == after.value &&
+                        before.identity == after.identity,
+                    "a saved line reads back otherwise");
+    }
+    fuzz::Check(second.TakeStaleKeys().empty(), "a saved line reads back as an old one");
     return 0;
 }

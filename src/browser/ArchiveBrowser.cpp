@@ -1,6 +1,7 @@
 #include "browser/ArchiveBrowser.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "browser/PasswordPrompt.h"
 #include "browser/RTdunRar.h"
 #include "browser/SafeExtract.h"
+#include "browser/UnrarApi.h"
 #include "browser/ZipReader.h"
 #include "platform/Dialogs.h"
 #include "platform/PrivateFolder.h"
@@ -73,7 +75,7 @@ struct MemberParts {
 };
 
 MemberParts SplitMember(const std::string& memberPath) {
-    std::size_t bar = memberPath.find('|');
+    std::size_t bar = ArchiveBar(memberPath);
     std::string inside = bar == std::string::npos ? memberPath : memberPath.substr(bar + 1);
     std::size_t slash = inside.rfind('/');
     if (slash == std::string::npos) {
@@ -89,15 +91,18 @@ public:
     FolderCollector(std::string archiveFile, std::string inner, std::string_view mask)
         : archiveFile_(std::move(archiveFile)), inner_(std::move(inner)), mask_(mask) {}
 
+    /// `address` is the name the member is reached by, `name` the one it is shown with; they
+    /// differ only for a later member of the same name.
     void Add(const std::string& folder, const std::string& name, std::int64_t size,
-             std::time_t modified, std::uint32_t attributes) {
-        if (!IsSafeMemberName(folder + name)) {
+             std::time_t modified, std::uint32_t attributes, const std::string& address = {}) {
+        const std::string& pathName = address.empty() ? name : address;
+        if (!IsSafeMemberName(folder + pathName)) {
             return;  // never extracted, so not offered: "..", ".", absolute names
         }
         if (folder == inner_) {
             if (!name.empty() && ArchiveMaskAccepts(name, mask_)) {
-                items_.push_back({name, archiveFile_ + "|" + inner_ + name, false, size, modified,
-                                  attributes & ~kArchiveFolder});
+                items_.push_back({name, archiveFile_ + "|" + inner_ + pathName, false, size,
+                                  modified, attributes & ~kArchiveFolder});
             }
             return;
         }
@@ -123,6 +128,39 @@ private:
     std::vector<ArchiveItem> items_;
 };
 
+// The name after the last "/" of an address.
+std::string AddressName(const std::string& address) {
+    return address.substr(address.rfind('/') + 1);
+}
+
+// A name for the `ordinal`-th member of the same name: "x~2.txt", the extension kept so that
+// the member is still read as its type.
+std::string OrdinalName(const std::string& name, int ordinal) {
+    const std::size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    const std::string extension = hasExtension ? name.substr(dot) : std::string();
+    return stem + "~" + std::to_string(ordinal) + extension;
+}
+
+std::int64_t WholeMegabytes(std::int64_t bytes) {
+    constexpr std::int64_t kMegabyte = 1 << 20;
+    return (bytes + kMegabyte - 1) / kMegabyte;
+}
+
+// The free bytes of the file system holding `folder`, as this user may use them.
+std::int64_t FreeBytesIn(const std::string& folder) {
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
+}
+
+bool SameKeyIgnoringCase(const std::string& a, const std::string& b) {
+    return Upper(a) == Upper(b);
+}
+
 std::uint32_t RarAttributes(unsigned fileAttr) {
     return fileAttr &
            (kArchiveReadOnly | kArchiveHidden | kArchiveSystem | kArchiveFolder | kArchiveArchive);
@@ -130,8 +168,19 @@ std::uint32_t RarAttributes(unsigned fileAttr) {
 
 }  // namespace
 
+// What the RAR data callback does with the data of the member being unpacked: count it against
+// the most that may be unpacked, or collect its first bytes and stop.
+struct ArchiveBrowser::Unpacking {
+    enum class Mode { Count, Head };
+    Mode mode = Mode::Count;
+    std::int64_t most = INT64_MAX;
+    std::int64_t seen = 0;
+    std::string head;
+    bool stopped = false;  // the data was ended on purpose, not by a failure
+};
+
 ArchiveKind ArchiveKindOf(std::string_view path) {
-    std::size_t bar = path.find('|');
+    std::size_t bar = ArchiveBar(path);
     if (bar == std::string_view::npos || bar == 0) {
         return ArchiveKind::None;
     }
@@ -157,6 +206,7 @@ bool ArchiveMaskAccepts(std::string_view name, std::string_view mask) {
 
 ArchiveBrowser::ArchiveBrowser(std::string tempFolder, std::string pluginFolder)
     : tempFolder_(std::move(tempFolder)),
+      unpacking_(std::make_unique<Unpacking>()),
       zip_(std::make_unique<ZipReader>()),
       rar_(std::make_unique<TdRar>()) {
     while (tempFolder_.size() > 1 && tempFolder_.back() == '/') {
@@ -165,6 +215,7 @@ ArchiveBrowser::ArchiveBrowser(std::string tempFolder, std::string pluginFolder)
     folderError_ = PrepareFolder(tempFolder_);
     if (folderError_.empty()) {
         register_.Load(tempFolder_ + "/" + kRegisterFile);
+        ForgetStaleCopies();
     }
 
     zip_->SetDestDir(tempFolder_);
@@ -180,6 +231,30 @@ ArchiveBrowser::ArchiveBrowser(std::string tempFolder, std::string pluginFolder)
     rar_->OnReqPassword = [this](TdRar&, const TRARHeaderData& file, std::string& password) {
         password = AnswerRarPassword(file.FileName);
     };
+    rar_->OnProcessData = [this](TdRar&, unsigned char* data, int size, std::int64_t) {
+        Unpacking& unpacking = *unpacking_;
+        unpacking.seen += size;
+        if (unpacking.mode == Unpacking::Mode::Head) {
+            const std::size_t wanted =
+                static_cast<std::size_t>(unpacking.most) - unpacking.head.size();
+            unpacking.head.append(reinterpret_cast<const char*>(data),
+                                  std::min(wanted, static_cast<std::size_t>(size)));
+            unpacking.stopped = unpacking.head.size() >= static_cast<std::size_t>(unpacking.most);
+        } else {
+            // Counted as it comes: the size in the header is not believed.
+            unpacking.stopped = unpacking.seen > unpacking.most;
+        }
+        return unpacking.stopped ? -1 : 1;
+    };
+}
+
+void ArchiveBrowser::ForgetStaleCopies() {
+    // A line of the older register form does not tell which archive its copy came from.
+    for (const std::string& key : register_.TakeStaleKeys()) {
+        if (IsSafeMemberName(key) && register_.FindLine(key) == nullptr) {
+            RemoveFileBelow(tempFolder_, key);
+        }
+    }
 }
 
 ArchiveBrowser::~ArchiveBrowser() {
@@ -219,7 +294,118 @@ std::string ArchiveBrowser::Enter(const std::string& archiveFile) {
     zip_->SetZipName(archiveFile);
     zipStamp_ = FileStamp(archiveFile);
     zipError_ = zip_->ReadZip();
+    AddressZipEntries();
     return zipError_;
+}
+
+void ArchiveBrowser::AddressZipEntries() {
+    zipAddresses_.clear();
+    std::set<std::string> names;
+    for (int i = 0; i < zip_->Count(); ++i) {
+        names.insert(zip_->Entry(i).PathName + zip_->Entry(i).FileName);
+    }
+    std::set<std::string> given;
+    for (int i = 0; i < zip_->Count(); ++i) {
+        const ZipEntry& entry = zip_->Entry(i);
+        std::string address = entry.PathName + entry.FileName;
+        if (!entry.FileName.empty() && given.count(address) != 0) {
+            // A later member of the same name: a name of its own, taken by no other member.
+            int ordinal = 2;
+            do {
+                address = entry.PathName + OrdinalName(entry.FileName, ordinal++);
+            } while (given.count(address) != 0 || names.count(address) != 0);
+        }
+        given.insert(address);
+        zipAddresses_.push_back(address);
+    }
+}
+
+int ArchiveBrowser::FindZipEntry(const std::string& address) const {
+    for (int i = 0; i < zip_->Count() && i < static_cast<int>(zipAddresses_.size()); ++i) {
+        if (!zip_->Entry(i).FileName.empty() &&
+            zipAddresses_[static_cast<std::size_t>(i)] == address) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int ArchiveBrowser::FindRarEntry(const std::string& inner, const std::string& name) const {
+    for (int i = 0; i < rar_->EntryCount(); ++i) {
+        if (DecodeStoredName(rar_->EntryName(i)) == name &&
+            DecodeStoredName(rar_->EntryPath(i)) == inner) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string ArchiveBrowser::IdentityOf(ArchiveKind kind, const std::string& archiveFile,
+                                       const std::string& key) const {
+    std::string identity = FileStamp(archiveFile);
+    if (kind == ArchiveKind::Zip && !identity.empty()) {
+        // The position too: two members of one name are two copies.
+        const int index = FindZipEntry(key);
+        if (index >= 0) {
+            identity += "@" + std::to_string(zip_->Entry(index).archiveIndex);
+        }
+    }
+    return identity;
+}
+
+std::int64_t ArchiveBrowser::UnpackableBytes() const {
+    const std::int64_t free =
+        limits_.freeSpace ? limits_.freeSpace(tempFolder_) : FreeBytesIn(tempFolder_);
+    return std::max<std::int64_t>(0, std::min(limits_.largestMember, free));
+}
+
+void ArchiveBrowser::RefuseTooLarge(const std::string& name, std::int64_t most) const {
+    const std::string why = most < limits_.largestMember
+                                ? "it needs more than the " + std::to_string(WholeMegabytes(most)) +
+                                      " MB free in " + tempFolder_ + "."
+                                : "it is larger than " + std::to_string(WholeMegabytes(most)) +
+                                      " MB, the most unpacked for reading.";
+    Dialogs().Message("Information", "Cannot unpack " + name + ": " + why, MsgIcon::Warning,
+                      MsgButtons::Ok);
+}
+
+void ArchiveBrowser::ReportNoSpace(const std::string& name) const {
+    Dialogs().Message("Information",
+                      "Cannot unpack " + name + ": " + tempFolder_ + " has no room left for it.",
+                      MsgIcon::Warning, MsgButtons::Ok);
+}
+
+void ArchiveBrowser::TrimCopies(const std::string& keep) {
+    struct Copy {
+        std::string key;
+        std::int64_t size;
+        std::int64_t age;  // modification time in nanoseconds
+    };
+    std::vector<Copy> copies;
+    std::int64_t total = 0;
+    for (const TempRegister::Line& line : register_.Lines()) {
+        struct stat info {};
+        const std::string copy = tempFolder_ + "/" + line.key;
+        if (IsSafeMemberName(line.key) && ::lstat(copy.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode)) {
+            copies.push_back({line.key, info.st_size,
+                              info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec});
+            total += info.st_size;
+        }
+    }
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const Copy& a, const Copy& b) { return a.age < b.age; });
+    for (const Copy& copy : copies) {
+        if (total <= limits_.keptCopies) {
+            break;
+        }
+        if (SameKeyIgnoringCase(copy.key, keep)) {
+            continue;  // the copy just made is the one being read
+        }
+        RemoveFileBelow(tempFolder_, copy.key);
+        register_.Remove(copy.key);
+        total -= copy.size;
+    }
 }
 
 bool ArchiveBrowser::EnsureZipRead(const std::string& archiveFile, std::string& error) {
@@ -231,6 +417,7 @@ bool ArchiveBrowser::EnsureZipRead(const std::string& archiveFile, std::string& 
     zip_->SetZipName(archiveFile);
     zipStamp_ = stamp;
     zipError_ = stamp.empty() ? std::string("cannot open ") + archiveFile : zip_->ReadZip();
+    AddressZipEntries();
     error = zipError_;
     return error.empty();
 }
@@ -247,7 +434,7 @@ void ArchiveBrowser::EnsureRarListed(const std::string& archiveFile) {
 
 ArchiveListing ArchiveBrowser::ListFolder(const std::string& directory, std::string_view mask) {
     std::string archiveFile = ArchivePart(directory);
-    std::string inner = directory.substr(directory.find('|') + 1);
+    std::string inner = InsideArchive(directory);
     if (!inner.empty() && inner.back() != '/') {
         inner += '/';
     }
@@ -260,8 +447,10 @@ ArchiveListing ArchiveBrowser::ListFolder(const std::string& directory, std::str
             }
             for (int i = 0; i < zip_->Count(); ++i) {
                 const ZipEntry& entry = zip_->Entry(i);
+                const std::string& address = zipAddresses_.at(static_cast<std::size_t>(i));
                 collector.Add(entry.PathName, entry.FileName, entry.UnCompressedSize,
-                              entry.DateTime, entry.ExternalAttributes);
+                              entry.DateTime, entry.ExternalAttributes,
+                              entry.FileName.empty() ? std::string() : AddressName(address));
             }
             break;
         }
@@ -292,26 +481,107 @@ std::optional<std::string> ArchiveBrowser::ExtractMember(const std::string& memb
         FailExtraction();  // never extract outside the temporary folder
         return std::nullopt;
     }
+    const std::string archiveFile = ArchivePart(memberPath);
+    if (kind == ArchiveKind::Zip) {
+        std::string error;
+        EnsureZipRead(archiveFile, error);
+    }
+    // What the archive is now: a copy made from an earlier state of it is not this member's.
+    const std::string identity = IdentityOf(kind, archiveFile, key);
     std::string copy = tempFolder_ + "/" + key;
-    if (!force) {
-        const std::string* owner = register_.Find(key);
+    if (!force && !identity.empty()) {
+        const TempRegister::Line* owner = register_.FindLine(key);
         std::error_code ignored;
         // symlink_status: a link standing at the copy's place is never taken for the copy.
-        if (owner != nullptr && *owner == memberPath &&
+        if (owner != nullptr && owner->value == memberPath && owner->identity == identity &&
             std::filesystem::is_regular_file(std::filesystem::symlink_status(copy, ignored))) {
             return copy;
         }
     }
     memberInWork_ = parts.name;
+    secretCopy_.clear();
     std::optional<std::string> extracted =
         kind == ArchiveKind::Zip ? ExtractZipMember(memberPath, parts.inner, parts.name)
                                  : ExtractRarMember(memberPath, parts.inner, parts.name);
     memberInWork_.clear();
     if (extracted) {
-        register_.Record(key, memberPath);
+        if (secretCopy_.empty()) {
+            register_.Record(key, memberPath, identity);
+        } else {
+            register_.Remove(key);  // a decrypted copy is never reused, nor left behind
+        }
         ++extractions_;
+        TrimCopies(key);
     }
     return extracted;
+}
+
+void ArchiveBrowser::DiscardSecretCopy() {
+    if (!secretCopy_.empty()) {
+        RemoveFileBelow(tempFolder_, std::exchange(secretCopy_, std::string()));
+    }
+}
+
+std::optional<std::string> ArchiveBrowser::ReadMemberHead(const std::string& memberPath,
+                                                          std::size_t most) {
+    const ArchiveKind kind = ArchiveKindOf(memberPath);
+    const MemberParts parts = SplitMember(memberPath);
+    if (kind == ArchiveKind::None || parts.name.empty()) {
+        return std::nullopt;
+    }
+    if (kind == ArchiveKind::Rar) {
+        memberInWork_ = parts.name;
+        std::optional<std::string> head = ReadRarHead(memberPath, most);
+        memberInWork_.clear();
+        return head;
+    }
+    std::string error;
+    if (!EnsureZipRead(ArchivePart(memberPath), error)) {
+        return std::nullopt;
+    }
+    const int index = FindZipEntry(parts.inner + parts.name);
+    if (index < 0) {
+        return std::nullopt;
+    }
+    std::string head;
+    switch (zip_->ReadHead(index, most, head)) {
+        case ZipReader::Outcome::Done:
+            return head;
+        case ZipReader::Outcome::Skipped:
+            ForgetPassword();  // a wrong password is asked for again on the next read
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> ArchiveBrowser::ReadRarHead(const std::string& memberPath,
+                                                       std::size_t most) {
+    EnsureRarListed(ArchivePart(memberPath));
+    const MemberParts parts = SplitMember(memberPath);
+    const int index = FindRarEntry(parts.inner, parts.name);
+    if (index < 0) {
+        if (!rarListed_) {
+            FailExtraction();  // the archive or the RAR library could not be read
+        }
+        return std::nullopt;
+    }
+    const std::string stored = rar_->Entry(index).FileName;
+    *unpacking_ = Unpacking{Unpacking::Mode::Head, static_cast<std::int64_t>(most), 0, {}, false};
+    rar_->FilesToProcess = {stored};
+    const int result = rar_->Extract();
+    rar_->FilesToProcess.clear();
+    Unpacking done = std::exchange(*unpacking_, Unpacking{});
+    if (done.stopped) {
+        return std::move(done.head);  // the library removed the file it had begun
+    }
+    if (result == kRarComplete || result == 100) {
+        // A member no longer than the head was unpacked whole; the preview needs no copy.
+        RemoveFileBelow(rar_->TargetDirectory, stored);
+        return std::move(done.head);
+    }
+    FailExtraction();
+    return std::nullopt;
 }
 
 std::optional<std::string> ArchiveBrowser::ExtractZipMember(const std::string& memberPath,
@@ -321,22 +591,30 @@ std::optional<std::string> ArchiveBrowser::ExtractZipMember(const std::string& m
     if (!EnsureZipRead(ArchivePart(memberPath), error)) {
         return std::nullopt;
     }
-    for (int i = 0; i < zip_->Count(); ++i) {
-        const ZipEntry& entry = zip_->Entry(i);
-        if (entry.FileName != name || entry.PathName != inner) {
-            continue;
-        }
-        zip_->ClearSelection();
-        zip_->Select(i);
-        int written = zip_->UnZipSelected();
-        zip_->ClearSelection();
-        if (written > 0) {
-            return zip_->DestDir() + "/" + inner + name;
-        }
-        if (entry.encrypted) {
-            ForgetPassword();  // a wrong password is asked for again on the next read
-        }
+    const int index = FindZipEntry(inner + name);
+    if (index < 0) {
         return std::nullopt;
+    }
+    const bool encrypted = zip_->Entry(index).encrypted;
+    const std::int64_t most = UnpackableBytes();
+    switch (zip_->ExtractTo(index, inner + name, most)) {
+        case ZipReader::Outcome::Done:
+            if (encrypted) {
+                secretCopy_ = inner + name;
+            }
+            return zip_->DestDir() + "/" + inner + name;
+        case ZipReader::Outcome::TooLarge:
+            RefuseTooLarge(name, most);
+            return std::nullopt;
+        case ZipReader::Outcome::NoSpace:
+            ReportNoSpace(name);
+            return std::nullopt;
+        case ZipReader::Outcome::Skipped:
+        case ZipReader::Outcome::Failed:
+            if (encrypted) {
+                ForgetPassword();  // a wrong password is asked for again on the next read
+            }
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -345,24 +623,40 @@ std::optional<std::string> ArchiveBrowser::ExtractRarMember(const std::string& m
                                                             const std::string& inner,
                                                             const std::string& name) {
     EnsureRarListed(ArchivePart(memberPath));
-    for (int i = 0; i < rar_->EntryCount(); ++i) {
-        if (DecodeStoredName(rar_->EntryName(i)) != name ||
-            DecodeStoredName(rar_->EntryPath(i)) != inner) {
-            continue;
+    const int index = FindRarEntry(inner, name);
+    if (index < 0) {
+        if (!rarListed_) {
+            FailExtraction();  // the archive or the RAR library could not be read
         }
-        std::string stored = rar_->Entry(i).FileName;
-        rar_->FilesToProcess = {stored};
-        int result = rar_->Extract();
-        rar_->FilesToProcess.clear();
-        if (result == kRarComplete || result == 100) {
-            return MoveToDecodedName(rar_->TargetDirectory, stored, inner + name);
-        }
-        FailExtraction();
         return std::nullopt;
     }
-    if (!rarListed_) {
-        FailExtraction();  // the archive or the RAR library could not be read
+    const std::int64_t most = UnpackableBytes();
+    if (rar_->EntrySize(index) > most) {
+        RefuseTooLarge(name, most);
+        return std::nullopt;
     }
+    const std::string stored = rar_->Entry(index).FileName;
+    const bool encrypted = (rar_->Entry(index).Flags & RHDF_ENCRYPTED) != 0;
+    *unpacking_ = Unpacking{Unpacking::Mode::Count, most, 0, {}, false};
+    rar_->FilesToProcess = {stored};
+    const int result = rar_->Extract();
+    rar_->FilesToProcess.clear();
+    const bool stopped = std::exchange(*unpacking_, Unpacking{}).stopped;
+    if (stopped) {
+        RefuseTooLarge(name, most);  // the library removed what it had written
+        return std::nullopt;
+    }
+    if (result == kRarComplete || result == 100) {
+        if (encrypted) {
+            secretCopy_ = inner + name;
+        }
+        return MoveToDecodedName(rar_->TargetDirectory, stored, inner + name);
+    }
+    if (result == ERAR_EWRITE) {
+        ReportNoSpace(name);
+        return std::nullopt;
+    }
+    FailExtraction();
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,9 @@ enum class ArchiveKind { None, Zip, Rar };
 /// bytes are taken as UTF-8 when they are valid UTF-8, else as the running code page.
 struct ArchiveItem {
     std::string name;  ///< caption: the member's name or the sub-folder's name
-    std::string path;  ///< archive file + "|" + inner folder + name; folders end in "/"
+    /// archive file + "|" + inner folder + name; folders end in "/". A later ZIP member of a
+    /// name already listed is reached by a name of its own, "x~2.txt", shown as "x.txt".
+    std::string path;
     bool isFolder = false;
     std::int64_t size = 0;         ///< uncompressed bytes (0 for folders)
     std::time_t modified = 0;      ///< last-write time as stored in the archive; 0 when unknown
@@ -48,6 +51,16 @@ inline constexpr const char* kUncompressFailMessage =
     "Uncompress fail! File bad or password error!";
 
 ArchiveKind ArchiveKindOf(std::string_view path);
+
+/// How much the temporary archive folder may take. A member larger than what may be unpacked
+/// (the smaller of `largestMember` and the folder's free space) is refused with a message; the
+/// copies kept in the folder are trimmed, oldest first, to `keptCopies` bytes.
+struct ArchiveLimits {
+    std::int64_t largestMember = std::int64_t{2} << 30;
+    std::int64_t keptCopies = std::int64_t{1} << 30;
+    /// Free bytes in the folder; empty means what the file system reports.
+    std::function<std::int64_t(const std::string& folder)> freeSpace;
+};
 
 /// Whether a member name passes the file list's mask: everything when the mask holds "*.*";
 /// otherwise the name needs an extension whose upper-cased form (with its dot) occurs in the
@@ -85,10 +98,19 @@ public:
     ArchiveListing ListFolder(const std::string& directory, std::string_view mask = "*.*");
 
     /// Extracts the member at `memberPath` ("a.zip|sub/x.txt") into TempFolder(), unless the
-    /// register shows an existing copy of that very member and `force` is false. Returns the
-    /// copy's path on disk, or nullopt when nothing could be extracted (a RAR failure shows
-    /// kUncompressFailMessage and forgets the password).
+    /// register shows an existing copy of that very member, made from the archive as it is now,
+    /// and `force` is false. Returns the copy's path on disk, or nullopt when nothing could be
+    /// extracted (a RAR failure shows kUncompressFailMessage and forgets the password; a member
+    /// too large for the folder is refused with a message).
     std::optional<std::string> ExtractMember(const std::string& memberPath, bool force);
+    /// Reads the first `most` bytes of a member straight from the archive, unpacking no more
+    /// than that and writing nothing into the folder. nullopt when it cannot be read.
+    std::optional<std::string> ReadMemberHead(const std::string& memberPath, std::size_t most);
+    /// Removes the copy ExtractMember made last when that member was encrypted: its decrypted
+    /// text is not left lying in the folder once it has been read.
+    void DiscardSecretCopy();
+
+    void SetLimits(ArchiveLimits limits) { limits_ = std::move(limits); }
 
     const std::string& TempFolder() const { return tempFolder_; }
     TempRegister& Register() { return register_; }
@@ -105,7 +127,17 @@ public:
     TdRar& Rar() { return *rar_; }
 
 private:
+    struct Unpacking;  // what the RAR data callback counts or collects
     static std::string PrepareFolder(const std::string& folder);
+    void ForgetStaleCopies();
+    void TrimCopies(const std::string& keep);
+    std::int64_t UnpackableBytes() const;
+    void RefuseTooLarge(const std::string& name, std::int64_t most) const;
+    void ReportNoSpace(const std::string& name) const;
+    int FindZipEntry(const std::string& address) const;
+    void AddressZipEntries();
+    std::string IdentityOf(ArchiveKind kind, const std::string& archiveFile,
+                           const std::string& key) const;
     bool EnsureZipRead(const std::string& archiveFile, std::string& error);
     void EnsureRarListed(const std::string& archiveFile);
     void FailExtraction();
@@ -113,6 +145,8 @@ private:
                                                 const std::string& inner, const std::string& name);
     std::optional<std::string> ExtractRarMember(const std::string& memberPath,
                                                 const std::string& inner, const std::string& name);
+    int FindRarEntry(const std::string& inner, const std::string& name) const;
+    std::optional<std::string> ReadRarHead(const std::string& memberPath, std::size_t most);
     std::string AnswerZipPassword(const std::string& tried);
     std::string AnswerRarPassword(const std::string& storedName);
 
@@ -122,6 +156,12 @@ private:
     std::string password_;
     std::string memberInWork_;  // name part of the member being extracted
     int extractions_ = 0;
+    ArchiveLimits limits_;
+    std::string secretCopy_;  // the last copy made of an encrypted member
+    std::unique_ptr<Unpacking> unpacking_;
+    // Where each ZIP entry is reached from the list: its folder and name, and for a later
+    // entry of the same name a name of its own, so that each member is shown as itself.
+    std::vector<std::string> zipAddresses_;
     std::unique_ptr<ZipReader> zip_;
     std::unique_ptr<TdRar> rar_;
     // Size and time of the archive files read last, to notice an archive changed on disk.

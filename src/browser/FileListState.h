@@ -107,6 +107,10 @@ public:
     std::optional<BookEncoding> LoadedEncoding() const { return loader_->LoadedEncoding(); }
     /// How a file's type code is found; by default from the built-in file types.
     void SetTypeCodeLookup(TypeCodeLookup lookup);
+    /// How the memory left for a book is found; by default from the system.
+    void SetMemoryBudget(MemoryBudget budget) { loader_->SetMemoryBudget(std::move(budget)); }
+    /// Why the last load was refused for want of memory; empty otherwise.
+    const std::string& MemoryError() const { return loader_->MemoryError(); }
 
     ArchiveBrowser& Archives() { return *archives_; }
 

@@ -8,10 +8,14 @@
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <new>
 
 #include "browser/ArchiveBrowser.h"
+#include "browser/ArchivePath.h"
 #include "browser/Converters.h"
 #include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+#include "platform/FreeMemory.h"
 
 namespace vellumar {
 namespace {
@@ -19,9 +23,14 @@ namespace {
 constexpr std::int64_t kCannotOpen = -2;
 constexpr std::int64_t kUnknownType = -3;
 
-std::string NamePart(const std::string& path) {
-    std::size_t cut = path.find_last_of("/|");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
+// What a book's text takes in memory besides its bytes: the end of each line, and room for a
+// decoded form longer than the stored one.
+std::int64_t MemoryNeededFor(std::int64_t fileSize) {
+    return fileSize + fileSize / 4;
+}
+
+std::int64_t Megabytes(std::int64_t bytes) {
+    return (bytes + (1 << 20) - 1) >> 20;
 }
 
 std::string Upper(std::string text) {
@@ -36,16 +45,44 @@ FileLoader::FileLoader(ArchiveBrowser& archives, TypeCodeLookup typeCodeOf, Conv
     : archives_(archives), typeCodeOf_(std::move(typeCodeOf)), converters_(converters) {}
 
 void FileLoader::LoadFile(const std::string& path, std::int64_t limit, bool force) {
+    rest_ = nullptr;
+    memoryError_.clear();
+    try {
+        LoadAny(path, limit, force);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory(path);
+    }
+}
+
+void FileLoader::LoadAny(const std::string& path, std::int64_t limit, bool force) {
     loadedLength_ = 0;
     loadedText_.clear();
     loadedEncoding_.reset();
-    if (path.find('|') == std::string::npos) {
+    if (!IsArchivePath(path)) {
         LoadDiskFile(path, limit);
+        return;
+    }
+    LoadMember(path, limit, force);
+}
+
+void FileLoader::LoadMember(const std::string& path, std::int64_t limit, bool force) {
+    if (limit > 0 && TypeCodeOf(path) == "TXT") {
+        // A preview needs only the first bytes: a member that unpacks to gigabytes is not
+        // unpacked for them.
+        std::optional<std::string> head =
+            archives_.ReadMemberHead(path, static_cast<std::size_t>(limit));
+        if (head) {
+            loadedText_ = std::move(*head);
+            loadedLength_ = static_cast<std::int64_t>(loadedText_.size());
+        } else {
+            loadedLength_ = kCannotOpen;
+        }
         return;
     }
     std::optional<std::string> copy = archives_.ExtractMember(path, force);
     if (copy) {
         LoadDiskFile(*copy, limit);
+        archives_.DiscardSecretCopy();
     } else {
         loadedLength_ = kCannotOpen;
     }
@@ -53,8 +90,7 @@ void FileLoader::LoadFile(const std::string& path, std::int64_t limit, bool forc
 
 void FileLoader::LoadFileHead(const std::string& path, std::int64_t headBytes, bool force) {
     rest_ = nullptr;
-    const bool plain = path.find('|') == std::string::npos &&
-                       (!typeCodeOf_ || Upper(typeCodeOf_(NamePart(path))) == "TXT");
+    const bool plain = !IsArchivePath(path) && TypeCodeOf(path) == "TXT";
     if (!plain) {
         LoadFile(path, 0, force);
         return;
@@ -62,11 +98,42 @@ void FileLoader::LoadFileHead(const std::string& path, std::int64_t headBytes, b
     loadedLength_ = 0;
     loadedText_.clear();
     loadedEncoding_.reset();
-    ReadPlainFile(path, headBytes, true);
+    memoryError_.clear();
+    try {
+        ReadPlainFile(path, headBytes, true);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory(path);
+    }
+}
+
+std::string FileLoader::TypeCodeOf(const std::string& path) const {
+    return typeCodeOf_ ? Upper(typeCodeOf_(NamePart(path))) : std::string("TXT");
+}
+
+bool FileLoader::FitsInMemory(const std::string& path, std::int64_t size) {
+    const std::int64_t needed = MemoryNeededFor(size);
+    const std::int64_t left = memoryLeft_ ? memoryLeft_() : MemoryLeftForProcess();
+    if (needed <= left) {
+        return true;
+    }
+    loadedLength_ = kTooLarge;
+    memoryError_ = path + " is too large to open: it needs about " +
+                   std::to_string(Megabytes(needed)) + " MB and " + std::to_string(left >> 20) +
+                   " MB are free.";
+    Dialogs().Message("Information", memoryError_, MsgIcon::Warning, MsgButtons::Ok);
+    return false;
+}
+
+void FileLoader::OutOfMemory(const std::string& path) {
+    rest_ = nullptr;
+    std::string().swap(loadedText_);
+    loadedLength_ = kTooLarge;
+    memoryError_ = "Not enough memory to open " + path + ".";
+    Dialogs().Message("Information", memoryError_, MsgIcon::Warning, MsgButtons::Ok);
 }
 
 void FileLoader::LoadDiskFile(const std::string& path, std::int64_t limit) {
-    std::string code = typeCodeOf_ ? Upper(typeCodeOf_(NamePart(path))) : std::string("TXT");
+    std::string code = TypeCodeOf(path);
     if (code == "TXT") {
         ReadPlainFile(path, limit);
         return;
@@ -98,6 +165,16 @@ void FileLoader::ReadPlainFile(const std::string& path, std::int64_t limit, bool
         loadedLength_ = kCannotOpen;
         return;
     }
+    // Closed however the reading ends, a failing allocation included, unless the rest is read on.
+    auto file = std::shared_ptr<int>(new int(fd), [](int* open) {
+        ::close(*open);
+        delete open;
+    });
+    // Whatever is not read now is read on by the book afterwards: all of it must fit.
+    const bool whole = limit <= 0 || keepOpen;
+    if (whole && !FitsInMemory(path, info.st_size)) {
+        return;
+    }
     std::int64_t size = info.st_size;
     if (limit > 0 && limit < size) {
         size = limit;
@@ -114,13 +191,8 @@ void FileLoader::ReadPlainFile(const std::string& path, std::int64_t limit, bool
     loadedText_.resize(static_cast<std::size_t>(done));
     loadedLength_ = done;
     if (!keepOpen || done < size || size == info.st_size) {
-        ::close(fd);
         return;
     }
-    auto file = std::shared_ptr<int>(new int(fd), [](int* open) {
-        ::close(*open);
-        delete open;
-    });
     rest_ = [file](char* into, std::size_t most) -> std::size_t {
         for (;;) {
             const ssize_t got = ::read(*file, into, most);

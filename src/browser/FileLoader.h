@@ -16,6 +16,8 @@ class Converters;
 /// The type code ("TXT", "HTM", ...) of a file name, as the file-type table gives it; empty
 /// when the table has no row for the name's extension.
 using TypeCodeLookup = std::function<std::string(const std::string& fileName)>;
+/// The bytes of memory the process may still take.
+using MemoryBudget = std::function<std::int64_t()>;
 
 /// Loads the text of a listed file: a disk file directly ("TXT") or through a converter plug-in,
 /// an archive member ("a.zip|sub/x.txt") by extracting it first.
@@ -27,6 +29,9 @@ public:
 
     /// Fills LoadedText()/LoadedLength(). `limit` 0 reads everything, else at most about
     /// `limit` bytes; `force` extracts an archive member again even when a copy is registered.
+    /// A plain-text member's first `limit` bytes are read straight from the archive. A book
+    /// that cannot fit in the memory left is refused with a message before it is read, and one
+    /// whose memory runs out while it is read ends with a message too (kTooLarge both).
     void LoadFile(const std::string& path, std::int64_t limit, bool force);
     /// Like LoadFile reading everything, except that of a plain text file on disk only the first
     /// `headBytes` are read: TakeRest() then reads the remainder, so that a large book need not
@@ -42,7 +47,8 @@ public:
     const std::string& LoadedText() const { return loadedText_; }
     /// Bytes loaded; 0 for an empty file. A failure is negative: -1 when the converter plug-in
     /// for the file's type is missing, -2 when the file (or the archive member) could not be
-    /// opened, -3 when the program reads no file of its type.
+    /// opened, -3 when the program reads no file of its type, kTooLarge when it does not fit in
+    /// memory.
     std::int64_t LoadedLength() const { return loadedLength_; }
     /// The form of a converted document's text (the running code page's, or UTF-8 when the
     /// plug-in handed that over); nothing for a plain file, whose form is to be detected.
@@ -50,7 +56,18 @@ public:
     /// Hands the loaded bytes over, so that a large book is not held twice.
     std::string TakeLoadedText() { return std::exchange(loadedText_, std::string()); }
 
+    static constexpr std::int64_t kTooLarge = -4;
+    /// Why the last load was refused for want of memory; empty otherwise.
+    const std::string& MemoryError() const { return memoryError_; }
+    /// How the memory left is found; by default from the system.
+    void SetMemoryBudget(MemoryBudget budget) { memoryLeft_ = std::move(budget); }
+
 private:
+    void LoadAny(const std::string& path, std::int64_t limit, bool force);
+    void LoadMember(const std::string& path, std::int64_t limit, bool force);
+    std::string TypeCodeOf(const std::string& path) const;
+    bool FitsInMemory(const std::string& path, std::int64_t size);
+    void OutOfMemory(const std::string& path);
     void LoadDiskFile(const std::string& path, std::int64_t limit);
     void ReadPlainFile(const std::string& path, std::int64_t limit, bool keepOpen = false);
 
@@ -61,6 +78,8 @@ private:
     std::int64_t loadedLength_ = 0;
     std::optional<BookEncoding> loadedEncoding_;
     std::function<std::size_t(char*, std::size_t)> rest_;
+    MemoryBudget memoryLeft_;
+    std::string memoryError_;
 };
 
 }  // namespace vellumar

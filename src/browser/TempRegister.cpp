@@ -15,10 +15,73 @@ bool SameKey(const std::string& a, const std::string& b) {
            });
 }
 
+bool IsEscaped(char c) {
+    return c == '%' || c == '?' || c == '\r' || c == '\n' || c == '\t';
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+bool AllDigits(const std::string& text, std::size_t from, std::size_t to) {
+    return to > from && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                    text.begin() + static_cast<std::ptrdiff_t>(to),
+                                    [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// "size:seconds.nanoseconds", optionally followed by "@position": anything else was not
+// written as an identity, and the line is of the older form.
+bool LooksLikeIdentity(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const std::size_t dot = text.find('.');
+    const std::size_t at = std::min(text.find('@'), text.size());
+    return colon != std::string::npos && dot != std::string::npos && colon < dot && dot < at &&
+           AllDigits(text, 0, colon) && AllDigits(text, colon + 1, dot) &&
+           AllDigits(text, dot + 1, at) &&
+           (at == text.size() || AllDigits(text, at + 1, text.size()));
+}
+
 }  // namespace
+
+std::string TempRegister::Encode(const std::string& field) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(field.size());
+    for (char c : field) {
+        if (IsEscaped(c)) {
+            const auto byte = static_cast<unsigned char>(c);
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string TempRegister::Decode(const std::string& field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '%' && i + 2 < field.size() && HexValue(field[i + 1]) >= 0 &&
+            HexValue(field[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(field[i + 1]) * 16 + HexValue(field[i + 2]));
+            i += 2;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
 
 void TempRegister::Load(const std::string& file) {
     lines_.clear();
+    stale_.clear();
     std::optional<std::string> content = ReadWholeFile(file, LinkUse::Refuse);
     if (!content) {
         return;
@@ -34,42 +97,64 @@ void TempRegister::Load(const std::string& file) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        std::size_t separator = line.find('?');
-        if (separator == std::string::npos || separator == 0) {
+        const std::size_t first = line.find('?');
+        if (first == std::string::npos || first == 0) {
             continue;  // not a register line
         }
-        lines_.emplace_back(line.substr(0, separator), line.substr(separator + 1));
+        const std::size_t second = line.find('?', first + 1);
+        const std::string identity =
+            second == std::string::npos ? std::string() : line.substr(second + 1);
+        if (!LooksLikeIdentity(identity)) {
+            // An older line: its key was written as it is, without escapes.
+            stale_.push_back(line.substr(0, first));
+            continue;
+        }
+        lines_.push_back({Decode(line.substr(0, first)),
+                          Decode(line.substr(first + 1, second - first - 1)), identity});
     }
 }
 
 std::string TempRegister::Save(const std::string& file) const {
     std::string text;
-    for (const auto& [key, value] : lines_) {
-        text += key;
+    for (const Line& line : lines_) {
+        text += Encode(line.key);
         text += '?';
-        text += value;
+        text += Encode(line.value);
+        text += '?';
+        text += Encode(line.identity);
         text += "\r\n";
     }
     return WriteFileAtomically(file, text, LinkUse::Refuse);
 }
 
-const std::string* TempRegister::Find(const std::string& key) const {
-    for (const auto& line : lines_) {
-        if (SameKey(line.first, key)) {
-            return &line.second;
+const TempRegister::Line* TempRegister::FindLine(const std::string& key) const {
+    for (const Line& line : lines_) {
+        if (SameKey(line.key, key)) {
+            return &line;
         }
     }
     return nullptr;
 }
 
-void TempRegister::Record(const std::string& key, const std::string& value) {
-    for (auto& line : lines_) {
-        if (SameKey(line.first, key)) {
-            line.second = value;
+const std::string* TempRegister::Find(const std::string& key) const {
+    const Line* line = FindLine(key);
+    return line != nullptr ? &line->value : nullptr;
+}
+
+void TempRegister::Record(const std::string& key, const std::string& value,
+                          const std::string& identity) {
+    for (Line& line : lines_) {
+        if (SameKey(line.key, key)) {
+            line.value = value;
+            line.identity = identity;
             return;
         }
     }
-    lines_.emplace_back(key, value);
+    lines_.push_back({key, value, identity});
+}
+
+void TempRegister::Remove(const std::string& key) {
+    std::erase_if(lines_, [&](const Line& line) { return SameKey(line.key, key); });
 }
 
 }  // namespace vellumar

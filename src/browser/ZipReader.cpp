@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <memory>
 
 #include "browser/ArchiveEntryName.h"
@@ -19,6 +21,47 @@ namespace {
 using ArchivePtr = std::unique_ptr<archive, decltype(&archive_read_free)>;
 
 constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::int64_t kNoLimit = INT64_MAX;
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done <= 0) {
+            if (done == 0) {
+                errno = ENOSPC;
+            }
+            return false;
+        }
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+// Folder and file names as the list shows them: empty components ("sub//x.txt") dropped, so
+// that such a member lies in a folder the user can enter. An absolute name keeps its leading
+// "/" and stays refused.
+std::string WithoutEmptyComponents(const std::string& name) {
+    std::string clean = name.starts_with('/') ? "/" : "";
+    std::size_t pos = 0;
+    while (pos < name.size()) {
+        std::size_t end = name.find('/', pos);
+        if (end == std::string::npos) {
+            end = name.size();
+        }
+        if (end > pos) {
+            clean.append(name, pos, end - pos);
+            if (end < name.size()) {
+                clean += '/';
+            }
+        }
+        pos = end + 1;
+    }
+    return clean;
+}
 
 ArchivePtr OpenZip(const std::string& name, const std::string& password, std::string& error) {
     ArchivePtr reader(archive_read_new(), &archive_read_free);
@@ -83,7 +126,10 @@ std::string ZipReader::ReadZip() {
         if (item.rawName.empty()) {
             continue;  // a name flagged UTF-8 that is not: libarchive hands over nothing to show
         }
-        std::string name = DecodeStoredName(item.rawName);
+        std::string name = WithoutEmptyComponents(DecodeStoredName(item.rawName));
+        if (name.empty()) {
+            continue;  // only slashes: nothing to show
+        }
         bool folder =
             archive_entry_filetype(entry) == AE_IFDIR || (!name.empty() && name.back() == '/');
         if (folder) {
@@ -120,82 +166,131 @@ void ZipReader::ClearSelection() {
 
 int ZipReader::UnZipSelected() {
     int written = 0;
-    for (const auto& entry : entries_) {
-        if (entry.selected && !entry.FileName.empty() && ExtractOne(entry)) {
+    for (int i = 0; i < Count(); ++i) {
+        const ZipEntry& entry = entries_[static_cast<std::size_t>(i)];
+        if (entry.selected && !entry.FileName.empty() &&
+            ExtractTo(i, entry.PathName + entry.FileName, kNoLimit) == Outcome::Done) {
             ++written;
         }
     }
     return written;
 }
 
-bool ZipReader::ExtractOne(const ZipEntry& entry) {
-    if (!IsSafeMemberName(entry.PathName + entry.FileName)) {
-        return false;
+ZipReader::Outcome ZipReader::ExtractTo(int index, const std::string& relative, std::int64_t most) {
+    const ZipEntry& entry = Entry(index);
+    if (entry.FileName.empty() || !IsSafeMemberName(entry.PathName + entry.FileName) ||
+        !IsSafeMemberName(relative)) {
+        return Outcome::Failed;
     }
+    if (entry.UnCompressedSize > most) {
+        return Outcome::TooLarge;  // the header says so: nothing is unpacked
+    }
+    // Overwrite always, read-only copies included; links in the folder are never followed.
+    int fd = CreateFileBelow(destDir_, relative);
+    if (fd < 0) {
+        return errno == ENOSPC ? Outcome::NoSpace : Outcome::Failed;
+    }
+    std::int64_t written = 0;
+    const auto restart = [&] {
+        written = 0;
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+            written = most + 1;  // cannot start afresh: the next block fails
+        }
+    };
+    // Bytes are counted as they come: a header that understates the size is not believed.
+    const DataSink sink = [&](const char* data, std::size_t size) -> std::optional<Outcome> {
+        written += static_cast<std::int64_t>(size);
+        if (written > most) {
+            return Outcome::TooLarge;
+        }
+        if (!WriteAll(fd, data, size)) {
+            return errno == ENOSPC ? Outcome::NoSpace : Outcome::Failed;
+        }
+        return std::nullopt;
+    };
+    Outcome outcome = ReadWithPassword(entry, restart, sink);
+    if (::close(fd) != 0 && outcome == Outcome::Done) {
+        outcome = errno == ENOSPC ? Outcome::NoSpace : Outcome::Failed;
+    }
+    if (outcome != Outcome::Done) {
+        RemoveFileBelow(destDir_, relative);  // never leave a partial copy behind
+    }
+    return outcome;
+}
+
+ZipReader::Outcome ZipReader::ReadHead(int index, std::size_t most, std::string& head) {
+    const ZipEntry& entry = Entry(index);
+    head.clear();
+    if (entry.FileName.empty()) {
+        return Outcome::Failed;
+    }
+    const DataSink sink = [&](const char* data, std::size_t size) -> std::optional<Outcome> {
+        head.append(data, std::min(size, most - head.size()));
+        return head.size() >= most ? std::optional<Outcome>(Outcome::Done) : std::nullopt;
+    };
+    return ReadWithPassword(
+        entry, [&] { head.clear(); }, sink);
+}
+
+ZipReader::Outcome ZipReader::ReadWithPassword(const ZipEntry& entry,
+                                               const std::function<void()>& restart,
+                                               const DataSink& sink) {
     std::string password = password_;
     for (;;) {
-        ExtractResult result = TryExtract(entry, password);
-        if (result == ExtractResult::Written) {
+        Outcome stoppedWith = Outcome::Done;
+        const ReadResult result = TryRead(entry, password, sink, stoppedWith);
+        if (result == ReadResult::Done ||
+            (result == ReadResult::Stopped && stoppedWith == Outcome::Done)) {
             password_ = password;
-            return true;
+            return Outcome::Done;
         }
-        if (result != ExtractResult::BadPassword || !OnBadPassword) {
-            return false;
+        if (result == ReadResult::Stopped) {
+            return stoppedWith;
+        }
+        if (result != ReadResult::BadPassword || !OnBadPassword) {
+            return result == ReadResult::BadPassword ? Outcome::Skipped : Outcome::Failed;
         }
         std::string answer = password;
         OnBadPassword(entry, answer);
         if (answer == password) {
-            return false;  // nothing new to try: the entry is skipped
+            return Outcome::Skipped;  // nothing new to try: the entry is skipped
         }
         password = answer;
+        restart();
     }
 }
 
-ZipReader::ExtractResult ZipReader::TryExtract(const ZipEntry& entry, const std::string& password) {
+ZipReader::ReadResult ZipReader::TryRead(const ZipEntry& entry, const std::string& password,
+                                         const DataSink& sink, Outcome& stoppedWith) {
     std::string error;
     ArchivePtr reader = OpenZip(zipName_, password, error);
     if (!reader) {
-        return ExtractResult::Failed;
+        return ReadResult::Failed;
     }
     archive_entry* header = nullptr;
     for (int index = 0;; ++index) {
         int status = archive_read_next_header(reader.get(), &header);
         if (status == ARCHIVE_EOF || status < ARCHIVE_WARN) {
-            return ExtractResult::Failed;
+            return ReadResult::Failed;
         }
         if (index == entry.archiveIndex) {
             break;
         }
     }
-    // Overwrite always, read-only copies included; links in the folder are never followed.
-    const std::string relative = entry.PathName + entry.FileName;
-    int fd = CreateFileBelow(destDir_, relative);
-    if (fd < 0) {
-        return ExtractResult::Failed;
-    }
-    ExtractResult result = ExtractResult::Written;
     std::vector<char> block(kBlockSize);
     for (;;) {
         la_ssize_t count = archive_read_data(reader.get(), block.data(), block.size());
         if (count == 0) {
-            break;
+            return ReadResult::Done;
         }
         if (count < 0) {
-            result = entry.encrypted ? ExtractResult::BadPassword : ExtractResult::Failed;
-            break;
+            return entry.encrypted ? ReadResult::BadPassword : ReadResult::Failed;
         }
-        if (::write(fd, block.data(), static_cast<std::size_t>(count)) != count) {
-            result = ExtractResult::Failed;
-            break;
+        if (std::optional<Outcome> stop = sink(block.data(), static_cast<std::size_t>(count))) {
+            stoppedWith = *stop;
+            return ReadResult::Stopped;
         }
     }
-    if (::close(fd) != 0) {
-        result = ExtractResult::Failed;
-    }
-    if (result != ExtractResult::Written) {
-        RemoveFileBelow(destDir_, relative);  // never leave a partial copy behind
-    }
-    return result;
 }
 
 }  // namespace vellumar

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,26 @@ public:
     /// names are absolute or contain ".." are refused; a failed entry leaves no file behind.
     int UnZipSelected();
 
+    /// How an extraction or a read of one entry ended.
+    enum class Outcome { Done, Skipped, Failed, TooLarge, NoSpace };
+    /// Extracts the entry at `index` to DestDir() + "/" + `relative` (a safe member name),
+    /// writing at most `most` bytes: a larger entry, whatever its header says, is stopped there
+    /// and TooLarge returned. A failed entry leaves no file behind. Skipped: no password fitted.
+    Outcome ExtractTo(int index, const std::string& relative, std::int64_t most);
+    /// Reads the first `most` bytes of the entry at `index` into `head`, without writing
+    /// anything to disk and without unpacking more than that.
+    Outcome ReadHead(int index, std::size_t most, std::string& head);
+
 private:
-    enum class ExtractResult { Written, BadPassword, Failed };
-    bool ExtractOne(const ZipEntry& entry);
-    ExtractResult TryExtract(const ZipEntry& entry, const std::string& password);
+    // Takes each block of an entry's data in turn; an outcome stops the reading with it.
+    using DataSink = std::function<std::optional<Outcome>(const char* data, std::size_t size)>;
+    enum class ReadResult { Done, Stopped, BadPassword, Failed };
+    // Reads the entry, asking OnBadPassword while the password does not fit; `restart` is called
+    // before each new try, so that the sink starts afresh.
+    Outcome ReadWithPassword(const ZipEntry& entry, const std::function<void()>& restart,
+                             const DataSink& sink);
+    ReadResult TryRead(const ZipEntry& entry, const std::string& password, const DataSink& sink,
+                       Outcome& stoppedWith);
 
     std::string zipName_;
     std::string destDir_;

@@ -1,6 +1,7 @@
 #include "cli/BookLoading.h"
 
 #include <QString>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -33,15 +34,15 @@ private:
     BookLines& lines_;
 };
 
-}  // namespace
-
-// In chunks, so that a large book is never held as one list of lines.
-std::string LoadBookLines(const std::string& command, const std::string& path, bool reflow,
+std::string ReadBookLines(const std::string& command, const std::string& path, bool reflow,
                           std::optional<BookEncoding> encoding, BookLines& lines,
                           const CodePage*& page,
                           const std::function<void(const CodePage&)>& ready) {
     FileListState list;
     list.LoadFileHead(QString::fromStdString(path), BookTextStream::kReadBytes, false);
+    if (!list.MemoryError().empty()) {
+        return command + ": " + list.MemoryError();
+    }
     if (list.LoadedLength() < 0) {
         return command + ": cannot read " + path;
     }
@@ -64,6 +65,21 @@ std::string LoadBookLines(const std::string& command, const std::string& path, b
         stream, {}, true, 1, [&target](const TextPreparation::BookCall& call) { call(target); },
         preparation.BeginRun());
     return {};
+}
+
+}  // namespace
+
+// In chunks, so that a large book is never held as one list of lines.
+std::string LoadBookLines(const std::string& command, const std::string& path, bool reflow,
+                          std::optional<BookEncoding> encoding, BookLines& lines,
+                          const CodePage*& page,
+                          const std::function<void(const CodePage&)>& ready) {
+    // A book whose memory runs out part way is given up, and the command says why.
+    try {
+        return ReadBookLines(command, path, reflow, encoding, lines, page, ready);
+    } catch (const std::bad_alloc&) {
+        return command + ": not enough memory to read " + path;
+    }
 }
 
 }  // namespace vellumar::cli

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,12 +80,26 @@ const char* MeaningOf(std::int64_t length) {
     if (length == -1) {
         return "no converter plug-in for this type";
     }
+    if (length == FileLoader::kTooLarge) {
+        return "too large for the memory left";
+    }
     return length == -3 ? "the program reads no file of this type" : "the file cannot be opened";
 }
 
 constexpr const char* kLoadUsage = "load PATH [--limit N] [--type CODE] [--password TEXT]";
 
+int LoadAndWrite(const std::vector<std::string>& args);
+
+// Memory that runs out while the file is read ends the command with a message, not an abort.
 int RunLoad(const std::vector<std::string>& args) {
+    try {
+        return LoadAndWrite(args);
+    } catch (const std::bad_alloc&) {
+        return Fail("load: not enough memory");
+    }
+}
+
+int LoadAndWrite(const std::vector<std::string>& args) {
     LoadArgs parsed;
     if (!ParseLoadArgs(args, parsed)) {
         return Fail(std::string("usage: ") + kLoadUsage);

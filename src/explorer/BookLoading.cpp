@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "app/ApplicationState.h"
 #include "app/QtFont.h"
@@ -26,12 +27,6 @@ constexpr std::int64_t kPreviewBytes = 4096;
 // What the reading book reads before it returns: enough for the first screens and to tell the
 // file's form; the rest is read by the preparation thread.
 constexpr std::int64_t kHeadBytes = 1 << 20;
-
-/// Everything up to and including the last "/" or "|".
-std::string FolderPart(const std::string& path) {
-    const std::size_t cut = path.find_last_of("/|");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
 
 /// The file on disk a path stands for: the archive itself for an archive member.
 bool PathExists(const std::string& path) {
@@ -75,7 +70,8 @@ bool TFmMain::OpenPath(const std::string& path, bool silent) {
         }
         return false;
     }
-    list_->SetDirectory(PathToText(FolderPart(path)));
+    // Up to the last "/" or the archive's "|": a file on disk may have a "|" in its name.
+    list_->SetDirectory(PathToText(ParentPart(path)));
     cbPath_->ShowFolder(list_->Directory());
     if (!SelectPath(path)) {
         if (!silent) {
@@ -117,36 +113,47 @@ bool TFmMain::LoadBook(TVMBook& book, bool preview, bool reread) {
     const bool readingBook = reading_ != nullptr && &book == &reading_->Book();
 
     // Read first: a file that cannot be read changes nothing, so the state of the book being
-    // left is never stored under the name of a book that did not open.
+    // left is never stored under the name of a book that did not open. Memory that runs out
+    // while the text is read or decoded is such a failure too, not the end of the program.
     FileListState& files = list_->State();
-    if (preview) {
-        files.LoadFile(entry->Path(), kPreviewBytes, reread);
-    } else {
-        files.LoadFileHead(entry->Path(), kHeadBytes, reread);
-    }
-    const std::int64_t length = files.LoadedLength();
-    if (length < 0) {
-        return false;
-    }
-    std::string text = files.TakeLoadedText();
-    text.resize(static_cast<std::size_t>(length));
-    ReadMore rest = files.TakeRest();
-    // A converted document says its form; a plain file is read as chosen for it, else as found.
-    std::optional<BookEncoding> form = files.LoadedEncoding();
-    if (!form && app_.encodingChoices) {
-        form = app_.encodingChoices->Find(path);
-    }
-    // A large book goes on being read and decoded on the preparation thread.
+    std::string text;
     std::unique_ptr<BookTextStream> stream;
     BookEncoding encoding;
-    if (rest) {
-        stream = std::make_unique<BookTextStream>(std::move(text), std::move(rest), form,
-                                                  CodePage::Running());
-        encoding = stream->Encoding();
-    } else {
-        DecodedBook decoded = DecodeBookFile(text, form, CodePage::Running());
-        text = std::move(decoded.text);
-        encoding = decoded.encoding;
+    try {
+        if (preview) {
+            files.LoadFile(entry->Path(), kPreviewBytes, reread);
+        } else {
+            files.LoadFileHead(entry->Path(), kHeadBytes, reread);
+        }
+        const std::int64_t length = files.LoadedLength();
+        if (length < 0) {
+            return false;
+        }
+        text = files.TakeLoadedText();
+        text.resize(static_cast<std::size_t>(length));
+        ReadMore rest = files.TakeRest();
+        // A converted document says its form; a plain file is read as chosen for it, else as
+        // found.
+        std::optional<BookEncoding> form = files.LoadedEncoding();
+        if (!form && app_.encodingChoices) {
+            form = app_.encodingChoices->Find(path);
+        }
+        // A large book goes on being read and decoded on the preparation thread.
+        if (rest) {
+            stream = std::make_unique<BookTextStream>(std::move(text), std::move(rest), form,
+                                                      CodePage::Running());
+            encoding = stream->Encoding();
+        } else {
+            DecodedBook decoded = DecodeBookFile(text, form, CodePage::Running());
+            text = std::move(decoded.text);
+            encoding = decoded.encoding;
+        }
+    } catch (const std::bad_alloc&) {
+        std::string().swap(text);
+        stream.reset();
+        Dialogs().Message("Information", "Not enough memory to open " + path + ".",
+                          MsgIcon::Warning, MsgButtons::Ok);
+        return false;
     }
 
     currentFile_ = path;

@@ -3,9 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <new>
 #include <thread>
 #include <utility>
 
+#include "platform/Dialogs.h"
 #include "platform/FreeMemory.h"
 #include "platform/WakeSignal.h"
 
@@ -62,6 +64,23 @@ std::function<void()> LoadingCleared(PreparedBook& book) {
     };
 }
 
+// Memory that runs out part way through a book ends its preparation, not the program: the
+// book is emptied rather than left cut off somewhere, and the user is told on the UI thread.
+void GiveUpForWantOfMemory(const TextPreparation::Deliver& deliver, IUiDispatcher& dispatcher) {
+    try {
+        deliver([](PreparedBook& book) {
+            book.ClearLines();
+            book.TextChanged();
+        });
+        dispatcher.Post([] {
+            Dialogs().Message("Information", "Not enough memory to read the whole book.",
+                              MsgIcon::Warning, MsgButtons::Ok);
+        });
+    } catch (const std::bad_alloc&) {
+        // Not even the news could be carried; the book keeps what it has.
+    }
+}
+
 }  // namespace
 
 void TProcTextThread::Start(std::shared_ptr<TextPreparation> preparation, bool cleaning,
@@ -74,7 +93,12 @@ void TProcTextThread::Start(std::shared_ptr<TextPreparation> preparation, bool c
     std::thread([preparation = std::move(preparation), cleaning, text = std::move(text), threaded,
                  startOffset, deliver = std::move(deliver), finish = LoadingCleared(book),
                  &dispatcher, run]() mutable {
-        preparation->Prepare(cleaning, text, threaded, startOffset, deliver, run);
+        try {
+            preparation->Prepare(cleaning, text, threaded, startOffset, deliver, run);
+        } catch (const std::bad_alloc&) {
+            std::string().swap(text);
+            GiveUpForWantOfMemory(deliver, dispatcher);
+        }
         std::string().swap(text);  // freed before the memory is given back, not after
         dispatcher.Post(finish);
         preparation->SetPrepRunning(false);
@@ -92,7 +116,12 @@ void TProcTextThread::StartStream(std::shared_ptr<TextPreparation> preparation, 
     std::thread([preparation = std::move(preparation), stream = std::move(stream),
                  path = std::move(path), threaded, startOffset, deliver = std::move(deliver),
                  finish = LoadingCleared(book), &dispatcher, run]() mutable {
-        preparation->PrepareStream(*stream, path, threaded, startOffset, deliver, run);
+        try {
+            preparation->PrepareStream(*stream, path, threaded, startOffset, deliver, run);
+        } catch (const std::bad_alloc&) {
+            stream.reset();
+            GiveUpForWantOfMemory(deliver, dispatcher);
+        }
         stream.reset();  // its buffers are freed before the memory is given back, not after
         dispatcher.Post(finish);
         preparation->SetPrepRunning(false);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +26,35 @@ using testing::ScopedEnv;
 using testing::ScriptedDialogs;
 using testing::SeveralRarMembers;
 using testing::TempDir;
+using testing::UnderstateZipSizes;
 using testing::WriteStoredRar;
 using testing::WriteZip;
+
+constexpr std::int64_t kMegabyte = 1 << 20;
+
+// Every regular file below `folder` but the register, by its path below it.
+std::vector<std::string> CopiesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> copies;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+        if (item.is_regular_file() && item.path().filename() != "TmpFiles.dat") {
+            copies.push_back(std::filesystem::relative(item.path(), folder).string());
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+// The lines of a register file, each without its CR LF.
+std::vector<std::string> RegisterLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    const std::string text = ReadAll(file);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = text.find("\r\n", pos);
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end == std::string::npos ? text.size() : end + 2;
+    }
+    return lines;
+}
 
 std::vector<std::string> Names(const ArchiveListing& listing) {
     std::vector<std::string> names;
@@ -143,7 +172,9 @@ TEST_F(ArchiveBrowserTest, RegisterOutlivesTheBrowser) {
         ArchiveBrowser first{temp.Path().string()};
         ASSERT_TRUE(first.ExtractMember(Member(zip, "sub/y.txt"), false));
     }
-    EXPECT_EQ(ReadAll(temp.Path() / "TmpFiles.dat"), "sub/y.txt?" + zip + "|sub/y.txt\r\n");
+    const std::vector<std::string> lines = RegisterLines(temp.Path() / "TmpFiles.dat");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("sub/y.txt?" + zip + "|sub/y.txt?")) << lines[0];
     ArchiveBrowser second{temp.Path().string()};
     EXPECT_TRUE(second.ExtractMember(Member(zip, "sub/y.txt"), false));
     EXPECT_EQ(second.ExtractionCount(), 0);
@@ -199,9 +230,14 @@ TEST_F(ArchiveBrowserTest, NoFileInTheTemporaryFolderIsUsedThroughALink) {
     }
     EXPECT_EQ(ReadAll(secret), "victim's own\n");
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "TmpFiles.dat"));
-    EXPECT_EQ(ReadAll(folder / "TmpFiles.dat"), "sub/y.txt?" + zip + "|sub/y.txt\r\n");
+    const std::string saved = ReadAll(folder / "TmpFiles.dat");
+    EXPECT_TRUE(saved.starts_with("sub/y.txt?" + zip + "|sub/y.txt?")) << saved;
 
-    const auto line = "x.txt?" + zip + "|x.txt\r\n";
+    // A line that says the planted link is the copy of x.txt, the archive's first member, as the
+    // archive is now.
+    const std::string stamp =
+        saved.substr(saved.rfind('?') + 1, saved.rfind('@') - saved.rfind('?') - 1);
+    const auto line = "x.txt?" + zip + "|x.txt?" + stamp + "@0\r\n";
     std::filesystem::remove(folder / "TmpFiles.dat");
     victim.Write("register", line);
     std::filesystem::copy_file(victim.Path() / "register", folder / "TmpFiles.dat");
@@ -291,6 +327,174 @@ TEST_F(ArchiveBrowserTest, ZipPasswordIsAskedOnceAndForgottenWhenWrong) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A member that unpacks to far more than the folder may take: here 10 MB of zeros, some ten
+// kilobytes packed, against a limit of 1 MB.
+class ArchiveBombTest : public ArchiveBrowserTest {
+protected:
+    void SetUp() override {
+        ArchiveBrowserTest::SetUp();
+        bomb = (books.Path() / "bomb.zip").string();
+        WriteZip(bomb, {{"small.txt", "fits"}, {"zeros.txt", std::string(10 * kMegabyte, '0')}});
+        ASSERT_LT(std::filesystem::file_size(bomb), static_cast<std::uintmax_t>(kMegabyte));
+        browser.SetLimits({kMegabyte, 1024 * kMegabyte, {}});
+    }
+    std::string bomb;
+};
+
+TEST_F(ArchiveBombTest, APreviewReadsOnlyTheHeadStraightFromTheArchive) {
+    const auto head = browser.ReadMemberHead(Member(bomb, "zeros.txt"), 4096);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(*head, std::string(4096, '0'));
+    EXPECT_EQ(browser.ReadMemberHead(Member(bomb, "small.txt"), 4096), "fits");
+    EXPECT_FALSE(browser.ReadMemberHead(Member(bomb, "none.txt"), 4096));
+    EXPECT_EQ(CopiesIn(temp.Path()), std::vector<std::string>{});
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ArchiveBombTest, AMemberLargerThanTheLimitIsRefusedAndLeavesNothing) {
+    struct Case {
+        const char* what;
+        std::uint32_t declared;  // 0: the true size
+        std::int64_t freeBytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the header gives the size", 0, 1024 * kMegabyte, "the most unpacked"},
+        {"the header understates it", 100, 1024 * kMegabyte, "the most unpacked"},
+        {"the folder has less room", 0, kMegabyte / 2, "free in"},
+    };
+    // What fits is unpacked as usual.
+    EXPECT_EQ(ReadAll(*browser.ExtractMember(Member(bomb, "small.txt"), false)), "fits");
+    std::filesystem::remove(temp.Path() / "small.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.declared != 0) {
+            UnderstateZipSizes(bomb, c.declared);
+        }
+        dialogs.messages.clear();
+        browser.SetLimits(
+            {kMegabyte, 1024 * kMegabyte, [&c](const std::string&) { return c.freeBytes; }});
+        EXPECT_FALSE(browser.ExtractMember(Member(bomb, "zeros.txt"), true));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].text.find("Cannot unpack zeros.txt"), std::string::npos)
+            << dialogs.messages[0].text;
+        EXPECT_NE(dialogs.messages[0].text.find(c.reason), std::string::npos)
+            << dialogs.messages[0].text;
+        EXPECT_EQ(CopiesIn(temp.Path()), std::vector<std::string>{});
+    }
+}
+
+TEST_F(ArchiveBrowserTest, CopiesBeyondTheCapAreRemovedOldestFirst) {
+    const std::string six = (books.Path() / "six.zip").string();
+    WriteZip(six, {{"a.txt", "aaaaaa"}, {"b.txt", "bbbbbb"}, {"c.txt", "cccccc"}});
+    browser.SetLimits({kMegabyte, 12, {}});
+    const auto age = std::filesystem::file_time_type::clock::now();
+    const char* names[] = {"a.txt", "c.txt", "b.txt"};
+    for (int i = 0; i < 3; ++i) {
+        const auto copy = browser.ExtractMember(Member(six, names[i]), false);
+        ASSERT_TRUE(copy);
+        std::filesystem::last_write_time(*copy, age - std::chrono::hours(10 - i));
+    }
+    EXPECT_EQ(CopiesIn(temp.Path()), (std::vector<std::string>{"b.txt", "c.txt"}));
+    EXPECT_EQ(browser.Register().Find("a.txt"), nullptr);
+    EXPECT_NE(browser.Register().Find("c.txt"), nullptr);
+}
+
+TEST_F(ArchiveBrowserTest, ACopyOfAnArchiveThatChangedSinceIsNotShown) {
+    const std::string member = Member(zip, "x.txt");
+    // Within one clock tick a rewrite may keep the time: each is made visibly later.
+    const auto rewrite = [&](const std::string& content) {
+        const auto before = std::filesystem::last_write_time(zip);
+        WriteZip(zip, {{"x.txt", content}});
+        std::filesystem::last_write_time(zip, before + std::chrono::seconds(1));
+    };
+    EXPECT_EQ(ReadAll(*browser.ExtractMember(member, false)), "top");
+    for (const std::string content : {"changed", "CHANGED"}) {  // longer, then the same size
+        SCOPED_TRACE(content);
+        rewrite(content);
+        EXPECT_EQ(ReadAll(*browser.ExtractMember(member, false)), content);
+    }
+
+    // The register of an earlier run is held against the archive as it is now.
+    const std::string runs = (temp.Path() / "runs").string();
+    {
+        ArchiveBrowser first{runs};
+        ASSERT_TRUE(first.ExtractMember(member, false));
+    }
+    rewrite("CHANGED AGAIN");
+    ArchiveBrowser second{runs};
+    EXPECT_EQ(ReadAll(*second.ExtractMember(member, false)), "CHANGED AGAIN");
+    EXPECT_EQ(second.ExtractionCount(), 1);
+}
+
+TEST_F(ArchiveBrowserTest, OldRegisterLinesAreStaleAndTheirCopiesRemoved) {
+    const auto folder = temp.Path() / "old";
+    std::filesystem::create_directories(folder / "sub");
+    std::ofstream(folder / "sub/y.txt") << "from an older archive";
+    std::ofstream(folder / "TmpFiles.dat", std::ios::binary)
+        << "sub/y.txt?" << zip << "|sub/y.txt\r\n";
+    ArchiveBrowser reader{folder.string()};
+    EXPECT_EQ(reader.Register().Size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "sub/y.txt"));
+    EXPECT_EQ(ReadAll(*reader.ExtractMember(Member(zip, "sub/y.txt"), false)), "inner");
+    EXPECT_EQ(reader.ExtractionCount(), 1);
+}
+
+TEST_F(ArchiveBrowserTest, EveryMemberIsListedAndReadAsItself) {
+    const std::string odd = (books.Path() / "odd.zip").string();
+    WriteZip(odd, {{"x.txt", "first"},
+                   {"x.txt", "second"},
+                   {"x~2.txt", "own name"},
+                   {"sub//y.txt", "double slash"},
+                   {"line\nbreak.txt", "two lines"},
+                   {"q?mark%.txt", "question"}});
+    const ArchiveListing top = browser.ListFolder(Member(odd, ""));
+    std::vector<std::string> paths;
+    for (const ArchiveItem& item : top.items) {
+        paths.push_back(item.name + " " + item.path.substr(odd.size()));
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{
+                         "line\nbreak.txt |line\nbreak.txt", "q?mark%.txt |q?mark%.txt",
+                         "sub |sub/", "x.txt |x.txt", "x.txt |x~3.txt", "x~2.txt |x~2.txt"}));
+    const ArchiveListing sub = browser.ListFolder(Member(odd, "sub/"));
+    ASSERT_EQ(Names(sub), std::vector<std::string>{"y.txt"});
+
+    struct Read {
+        std::string path;
+        std::string text;
+    };
+    const Read reads[] = {{Member(odd, "x~3.txt"), "second"},
+                          {Member(odd, "x.txt"), "first"},
+                          {Member(odd, "x~2.txt"), "own name"},
+                          {sub.items[0].path, "double slash"},
+                          {Member(odd, "line\nbreak.txt"), "two lines"},
+                          {Member(odd, "q?mark%.txt"), "question"}};
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.path);
+        const auto copy = browser.ExtractMember(read.path, false);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(ReadAll(*copy), read.text);
+        EXPECT_EQ(browser.ReadMemberHead(read.path, 100), read.text);
+    }
+    const int extracted = browser.ExtractionCount();
+    {
+        ArchiveBrowser saving{temp.Path().string()};
+        for (const Read& read : reads) {
+            ASSERT_TRUE(saving.ExtractMember(read.path, false));
+        }
+    }
+    // Each line of the register is one copy's, whatever its name holds.
+    EXPECT_EQ(RegisterLines(temp.Path() / "TmpFiles.dat").size(), std::size(reads));
+    ArchiveBrowser reading{temp.Path().string()};
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.path);
+        EXPECT_EQ(ReadAll(*reading.ExtractMember(read.path, false)), read.text);
+    }
+    EXPECT_EQ(reading.ExtractionCount(), 0);
+    EXPECT_GE(extracted, 6);
+}
+
 class RarArchiveTest : public ArchiveBrowserTest {
 protected:
     void SetUp() override {
@@ -313,6 +517,29 @@ TEST_F(RarArchiveTest, RarFoldersAndMembersAreListedAndRead) {
     EXPECT_EQ(ReadAll(*copy), "test text document\r\n");
     EXPECT_EQ(browser.ExtractMember(rar + "|testdir/test.txt", false), copy);
     EXPECT_EQ(browser.ExtractionCount(), 1);
+}
+
+TEST_F(RarArchiveTest, ARarPreviewReadsItsHeadAndALargeMemberIsRefused) {
+    const std::string rar = (books.Path() / "large.rar").string();
+    WriteStoredRar(rar, {{"small.txt", "fits", false},
+                         {"large.txt", std::string(3000, 'L'), false},
+                         {"liar.txt", std::string(3000, 'L'), false, 100}});
+    browser.SetLimits({2000, 1 << 30, {}});
+    EXPECT_EQ(browser.ReadMemberHead(rar + "|large.txt", 10), std::string(10, 'L'));
+    EXPECT_EQ(browser.ReadMemberHead(rar + "|small.txt", 10), "fits");
+    EXPECT_EQ(CopiesIn(temp.Path()), std::vector<std::string>{});
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Refused by the size in its header, or stopped at the limit when the header understates it.
+    for (const std::string name : {"large.txt", "liar.txt"}) {
+        SCOPED_TRACE(name);
+        dialogs.messages.clear();
+        EXPECT_FALSE(browser.ExtractMember(rar + "|" + name, false));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].text.find("Cannot unpack " + name), std::string::npos);
+        EXPECT_EQ(CopiesIn(temp.Path()), std::vector<std::string>{});
+    }
+    EXPECT_EQ(ReadAll(*browser.ExtractMember(rar + "|small.txt", false)), "fits");
 }
 
 TEST_F(RarArchiveTest, CodePageNamedMemberIsListedDecodedAndExtractedOnce) {

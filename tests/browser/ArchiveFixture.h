@@ -67,12 +67,43 @@ inline void WriteZip(const std::filesystem::path& path, const std::vector<ZipMem
     archive_write_free(writer);
 }
 
+/// Makes the sizes a ZIP file's headers give for its members `declared`, whatever the members
+/// hold: an archive that lies about how much it unpacks to.
+inline void UnderstateZipSizes(const std::filesystem::path& path, std::uint32_t declared) {
+    FILE* file = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::string bytes;
+    char block[4096];
+    for (std::size_t got = 0; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+        bytes.append(block, got);
+    }
+    auto patch = [&](std::size_t at) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + static_cast<std::size_t>(i)] =
+                static_cast<char>((declared >> (8 * i)) & 0xFF);
+        }
+    };
+    // Local header (size at 22), central directory entry (at 24), data descriptor (at 12).
+    const std::pair<const char*, std::size_t> fields[] = {
+        {"PK\x03\x04", 22}, {"PK\x01\x02", 24}, {"PK\x07\x08", 12}};
+    for (const auto& [signature, offset] : fields) {
+        for (std::size_t at = bytes.find(signature, 0, 4); at != std::string::npos;
+             at = bytes.find(signature, at + 4, 4)) {
+            patch(at + offset);
+        }
+    }
+    std::rewind(file);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
 /// A member of a stored RAR archive: `name` is written as its raw bytes ("/" between folders),
 /// without the Unicode flag, as archivers on Chinese systems store names in their code page.
 struct RarMember {
     std::string name;
     std::string content;
     bool folder = false;
+    std::int64_t declared = -1;  ///< the unpacked size the header gives; -1: the true one
 };
 
 /// Writes a RAR archive (version 4 layout, data stored, no compression) of `members` in order,
@@ -112,8 +143,10 @@ inline void WriteStoredRar(const std::filesystem::path& path,
         std::string stored = member.name;
         std::replace(stored.begin(), stored.end(), '/', '\\');  // RAR separates with "\"
         const auto size = static_cast<std::uint32_t>(member.content.size());
+        const auto unpacked =
+            member.declared < 0 ? size : static_cast<std::uint32_t>(member.declared);
         rar += block(0x74, kLongBlock | (member.folder ? kDirectory : 0),
-                     little(size, 4) + little(size, 4) + little(2, 1) +
+                     little(size, 4) + little(unpacked, 4) + little(2, 1) +
                          little(crc32(member.content), 4) + little(dosTime, 4) + little(29, 1) +
                          little(0x30, 1) + little(static_cast<std::uint32_t>(stored.size()), 2) +
                          little(member.folder ? 0x10 : 0x20, 4) + stored);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "ArchiveFixture.h"
@@ -164,6 +165,92 @@ TEST_F(FileLoaderTest, AHeadLeavesTheRestOfAPlainFileToBeReadOn) {
     list.LoadFileHead(QString::fromStdString(At("gone.txt")), 4096, false);
     EXPECT_EQ(list.LoadedLength(), -2);
     EXPECT_FALSE(list.TakeRest());
+}
+
+TEST_F(FileLoaderTest, APreviewOfAHugeMemberUnpacksNothingToDisk) {
+    WriteZip(At("bomb.zip"), {{"zeros.txt", std::string(10 << 20, '0')}});
+    list.Archives().SetLimits({1 << 20, 1 << 30, {}});
+    list.SetDirectory(QString::fromStdString(At("bomb.zip") + "|"));
+    EXPECT_EQ(Load(At("bomb.zip") + "|zeros.txt", 4096), std::string(4096, '0'));
+    EXPECT_EQ(list.Archives().ExtractionCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "zeros.txt"));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Reading it whole is refused, with a message rather than a blank page.
+    EXPECT_EQ(Load(At("bomb.zip") + "|zeros.txt"), "");
+    EXPECT_EQ(list.LoadedLength(), -2);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("Cannot unpack zeros.txt"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "zeros.txt"));
+}
+
+TEST_F(FileLoaderTest, ADecryptedCopyIsRemovedOnceRead) {
+    WriteZip(At("locked.zip"), {{"secret.txt", "hidden words"}}, "right");
+    list.SetDirectory(QString::fromStdString(At("locked.zip") + "|"));
+    dialogs.textAnswers = {std::string("right")};
+    EXPECT_EQ(Load(At("locked.zip") + "|secret.txt"), "hidden words");
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "secret.txt"));
+    EXPECT_EQ(list.Archives().Register().Find("secret.txt"), nullptr);
+    // The remembered password opens it again, and again nothing stays behind.
+    EXPECT_EQ(Load(At("locked.zip") + "|secret.txt"), "hidden words");
+    EXPECT_EQ(Load(At("locked.zip") + "|secret.txt", 6), "hidden");
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "secret.txt"));
+    EXPECT_EQ(dialogs.prompts.size(), 1u);
+}
+
+TEST_F(FileLoaderTest, ABarInADiskFileNameIsPartOfTheName) {
+    dir.Write("a|b.txt", "bar in the name");
+    dir.Write("c.zip|d.txt", "not inside an archive");
+    EXPECT_EQ(Load(At("a|b.txt")), "bar in the name");
+    EXPECT_EQ(Load(At("c.zip|d.txt")), "not inside an archive");
+    WriteZip(At("e.zip"), {{"f|g.txt", "bar in a member"}});
+    list.SetDirectory(QString::fromStdString(At("e.zip") + "|"));
+    EXPECT_EQ(Load(At("e.zip") + "|f|g.txt"), "bar in a member");
+}
+
+TEST_F(FileLoaderTest, ABookThatCannotFitInMemoryIsRefusedWithAMessage) {
+    dir.Write("book.txt", std::string(2000, 'x'));
+    list.SetMemoryBudget([] { return std::int64_t{1000}; });
+    struct Case {
+        const char* what;
+        bool head;
+    };
+    for (const Case& c : {Case{"read whole", false}, Case{"read from its head on", true}}) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        if (c.head) {
+            list.LoadFileHead(QString::fromStdString(At("book.txt")), 100, false);
+            EXPECT_FALSE(list.TakeRest());
+        } else {
+            Load(At("book.txt"));
+        }
+        EXPECT_EQ(list.LoadedLength(), FileLoader::kTooLarge);
+        EXPECT_TRUE(list.LoadedText().empty());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(
+            dialogs.messages[0].text.find("book.txt is too large to open: it needs about 1 MB"),
+            std::string::npos)
+            << dialogs.messages[0].text;
+    }
+    // A preview reads only its first bytes, which fit.
+    dialogs.messages.clear();
+    EXPECT_EQ(Load(At("book.txt"), 10), std::string(10, 'x'));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Memory that runs out while the book is read ends the load, not the program.
+    list.SetMemoryBudget([]() -> std::int64_t { throw std::bad_alloc(); });
+    for (const Case& c : {Case{"read whole", false}, Case{"read from its head on", true}}) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        if (c.head) {
+            list.LoadFileHead(QString::fromStdString(At("book.txt")), 100, false);
+        } else {
+            Load(At("book.txt"));
+        }
+        EXPECT_EQ(list.LoadedLength(), FileLoader::kTooLarge);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].text.find("Not enough memory to open"), std::string::npos);
+    }
 }
 
 }  // namespace

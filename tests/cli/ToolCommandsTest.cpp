@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "TempDir.h"
@@ -16,9 +17,11 @@ struct ToolRun {
     std::string out;
 };
 
-// Runs vellumar-tool with `args` (already quoted), standard error discarded.
-ToolRun RunTool(const std::string& args) {
-    const std::string command = std::string(VELLUMAR_TOOL_PATH) + " " + args + " 2>/dev/null";
+// Runs vellumar-tool with `args` (already quoted), standard error discarded unless `errorsToo`,
+// after the shell text `before` (a limit to run under).
+ToolRun RunTool(const std::string& args, bool errorsToo = false, const std::string& before = {}) {
+    const std::string command = before + std::string(VELLUMAR_TOOL_PATH) + " " + args +
+                                (errorsToo ? " 2>&1" : " 2>/dev/null");
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -109,6 +112,25 @@ TEST(ConvertOpenccTool, FailsWithoutTouchingTheOutput) {
     const std::string gbk = dir.Write("gbk.txt", "\xB7\xA2").string();  // 发, not UTF-8
     EXPECT_EQ(RunTool("convert --opencc s2t " + gbk + " " + out + " --encoding UTF-8").exitCode, 1);
     EXPECT_EQ(testing::ReadAll(out), "kept");
+}
+
+// A book far larger than the memory the tool may take is refused before a byte of it is read:
+// the file is sparse, and reading it would only take time and memory.
+TEST(ToolMemory, ABookThatCannotFitIsRefusedWithAMessage) {
+    TempDir dir;
+    const auto book = dir.Write("huge.txt", "");
+    std::filesystem::resize_file(book, std::uintmax_t{6} << 30);
+    const std::string limit = "ulimit -v 2097152; ";  // 2 GiB of address space
+    const std::string pageSize = " --width 400 --lines 20 --char-width 8 --wide-width 16";
+    for (const std::string& command : {"load " + book.string(), "chapters " + book.string(),
+                                       "pages " + book.string() + pageSize}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = RunTool(command, true, limit);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.out.find("huge.txt is too large to open: it needs about 7680 MB and"),
+                  std::string::npos)
+            << run.out;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "IconvText.h"
 #include "book/MarkFile.h"
 #include "book/ReadingPositions.h"
+#include "browser/ArchiveBrowser.h"
 
 namespace vellumar {
 namespace {
@@ -315,6 +316,55 @@ TEST_F(BookLoadingTest, TheSchemeReachesBothBooksAndTheReadingBookAlone) {
     EXPECT_EQ(ReadingBook().TimerInter(), 600);
     EXPECT_EQ(ReadingBook().TimerDisTp(), TTimerDisTp::tdLine);
     EXPECT_NE(explorer->Preview().TimerInter(), 600) << "the preview keeps its own pace";
+}
+
+TEST_F(BookLoadingTest, ABookTooLargeForTheMemoryLeftIsRefusedAndTheBookShownStays) {
+    const std::string a = Book("a.txt", Lines("alpha"));
+    const std::string b = Book("b.txt", Lines("beta"));
+    Start();
+    ASSERT_TRUE(Read(a));
+    explorer->FileList().State().SetMemoryBudget([] { return std::int64_t{100}; });
+    dialogs.messages.clear();
+    EXPECT_FALSE(Read(b));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find(b + " is too large to open"), std::string::npos)
+        << dialogs.messages[0].text;
+    EXPECT_EQ(ReadingBook().Title(), a);
+    EXPECT_EQ(reading->caption, a + " - Vellumar");
+}
+
+TEST_F(BookLoadingTest, ABookWithABarInItsNameIsReadFromDisk) {
+    const std::string odd = Book("odd|name.txt", Lines("odd"));
+    const std::string zipLike = Book("shelf.zip|inner.txt", Lines("not a member"));
+    Start();
+    for (const std::string& path : {odd, zipLike}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(Read(path));
+        EXPECT_EQ(ReadingBook().Title(), path);
+        EXPECT_GT(ReadingBook().Book().PageCount(), 1);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(BookLoadingTest, APreviewOfAHugeArchiveMemberUnpacksNothing) {
+    const std::string zip = books + "bomb.zip";
+    testing::WriteZip(zip, {{"zeros.txt", std::string(std::size_t{10} << 20, '0')}});
+    Start();
+    ArchiveBrowser& archives = explorer->FileList().State().Archives();
+    archives.SetLimits({std::int64_t{1} << 20, std::int64_t{1} << 30, {}});
+    dialogs.messages.clear();
+    ASSERT_TRUE(explorer->OpenPath(zip + "|zeros.txt", false));
+    WaitForPreparation();
+    EXPECT_EQ(explorer->Preview().Title(), zip + "|zeros.txt");
+    EXPECT_GT(explorer->Preview().Book().PageCount(), 0);
+    EXPECT_EQ(archives.ExtractionCount(), 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Read whole, it is refused with a message, and the preview is left as it was.
+    EXPECT_FALSE(explorer->OpenForReading());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("Cannot unpack zeros.txt"), std::string::npos);
+    EXPECT_TRUE(explorer->isVisible());
 }
 
 }  // namespace
