@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "collections/StoredText.h"
@@ -62,17 +63,30 @@ Bookmark ParseRow(std::string_view line) {
     return row;
 }
 
+std::string FormatRow(const Bookmark& row) {
+    return OneLineText(row.name) + '?' + WithoutLineBreaks(row.file) + '?' +
+           WithoutLineBreaks(row.position) + '?' + WithoutLineBreaks(row.percent) + '?' +
+           OneLineText(row.text);
+}
+
 }  // namespace
 
 bool Bookmark::Empty() const {
     return name.empty() && file.empty() && position.empty() && percent.empty() && text.empty();
 }
 
-BookmarkList::BookmarkList() : rows_(1) {}
+BookmarkList::BookmarkList() : rows_(1), saved_(1) {}
 
 BookmarkList BookmarkList::Parse(std::string_view text) {
     BookmarkList list;
-    list.rows_.clear();
+    list.Read(text);
+    return list;
+}
+
+ParseOutcome BookmarkList::Read(std::string_view text) {
+    rows_.clear();
+    bool anyLine = false;
+    bool repaired = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -80,25 +94,139 @@ BookmarkList BookmarkList::Parse(std::string_view text) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        Bookmark row = ParseRow(line);
-        if (!row.Empty()) {
-            list.rows_.push_back(std::move(row));
+        if (line.empty()) {
+            continue;
         }
+        anyLine = true;
+        Bookmark row = ParseRow(line);
+        if (row.Empty()) {
+            continue;  // the line of an empty list
+        }
+        repaired = repaired || FormatRow(row) != line;
+        rows_.push_back(std::move(row));
     }
-    if (list.rows_.empty()) {
-        list.rows_.emplace_back();
+    if (rows_.empty()) {
+        rows_.emplace_back();
     }
-    return list;
+    modified_ = false;
+    MarkSaved();
+    if (!anyLine) {
+        return ParseOutcome::NoLines;
+    }
+    return repaired ? ParseOutcome::Repaired : ParseOutcome::Clean;
 }
 
 std::string BookmarkList::Format() const {
     std::string out;
     for (const Bookmark& row : rows_) {
-        out += OneLineText(row.name) + '?' + WithoutLineBreaks(row.file) + '?' +
-               WithoutLineBreaks(row.position) + '?' + WithoutLineBreaks(row.percent) + '?' +
-               OneLineText(row.text) + '\n';
+        out += FormatRow(row) + '\n';
     }
     return out;
+}
+
+BookmarkList BookmarkList::MergedInto(const BookmarkList& file) const {
+    // Bookmarks are never edited: a row is known by its fields, and the run's changes are the
+    // rows it has more or fewer of than when the file was read.
+    std::unordered_map<std::string, int> balance;  // > 0: added by this run, < 0: removed
+    for (const Bookmark& row : rows_) {
+        if (!row.Empty()) {
+            ++balance[FormatRow(row)];
+        }
+    }
+    for (const Bookmark& row : saved_) {
+        if (!row.Empty()) {
+            --balance[FormatRow(row)];
+        }
+    }
+    std::vector<Bookmark> added;
+    std::vector<Bookmark> kept;  // this run's rows that the file held, in this run's order
+    std::unordered_map<std::string, int> addedLeft = balance;
+    for (const Bookmark& row : rows_) {
+        if (row.Empty()) {
+            continue;
+        }
+        int& left = addedLeft[FormatRow(row)];
+        if (left > 0) {
+            --left;
+            added.push_back(row);
+        } else {
+            kept.push_back(row);
+        }
+    }
+    std::vector<Bookmark> rows;
+    std::unordered_map<std::string, int> removedLeft;
+    for (const auto& [key, count] : balance) {
+        if (count < 0) {
+            removedLeft[key] = -count;
+        }
+    }
+    std::vector<Bookmark> savedKept;  // the saved rows this run kept, in the saved order
+    for (const Bookmark& row : saved_) {
+        if (row.Empty()) {
+            continue;
+        }
+        int& left = removedLeft[FormatRow(row)];
+        if (left > 0) {
+            --left;
+        } else {
+            savedKept.push_back(row);
+        }
+    }
+    for (const auto& [key, count] : balance) {
+        if (count < 0) {
+            removedLeft[key] = -count;
+        }
+    }
+    for (const Bookmark& row : file.rows_) {
+        if (row.Empty()) {
+            continue;
+        }
+        int& left = removedLeft[FormatRow(row)];
+        if (left > 0) {
+            --left;
+        } else {
+            rows.push_back(row);
+        }
+    }
+    if (kept != savedKept) {
+        // This run reordered its rows: the rows it shares with the file take its order, in the
+        // places they hold in the file.
+        std::unordered_map<std::string, int> shared;
+        for (const Bookmark& row : kept) {
+            ++shared[FormatRow(row)];
+        }
+        std::vector<std::size_t> places;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (int& left = shared[FormatRow(rows[i])]; left > 0) {
+                --left;
+                places.push_back(i);
+            }
+        }
+        std::unordered_map<std::string, int> inFile;
+        for (std::size_t place : places) {
+            ++inFile[FormatRow(rows[place])];
+        }
+        std::size_t next = 0;
+        for (const Bookmark& row : kept) {
+            if (int& left = inFile[FormatRow(row)]; left > 0) {
+                --left;
+                rows[places[next++]] = row;
+            }
+        }
+    }
+    rows.insert(rows.begin(), added.begin(), added.end());
+    BookmarkList merged;
+    if (!rows.empty()) {
+        merged.rows_ = std::move(rows);
+    }
+    merged.modified_ = true;
+    return merged;
+}
+
+void BookmarkList::Adopt(const BookmarkList& merged) {
+    rows_ = merged.rows_;
+    modified_ = false;
+    MarkSaved();
 }
 
 void BookmarkList::Add(Bookmark bookmark) {
