@@ -69,6 +69,38 @@ std::string FormatRow(const Bookmark& row) {
            OneLineText(row.text);
 }
 
+using Counts = std::unordered_map<std::string, int>;
+
+// How many of each row there are; the empty row of an empty list is none.
+Counts CountRows(const std::vector<Bookmark>& rows) {
+    Counts counts;
+    for (const Bookmark& row : rows) {
+        if (!row.Empty()) {
+            ++counts[FormatRow(row)];
+        }
+    }
+    return counts;
+}
+
+// The rows `counts` asks for (the first ones of each, as many as it says) and the others, both
+// in the order of `rows`.
+std::pair<std::vector<Bookmark>, std::vector<Bookmark>> Split(const std::vector<Bookmark>& rows,
+                                                              Counts counts) {
+    std::pair<std::vector<Bookmark>, std::vector<Bookmark>> split;
+    for (const Bookmark& row : rows) {
+        if (row.Empty()) {
+            continue;
+        }
+        if (int& left = counts[FormatRow(row)]; left > 0) {
+            --left;
+            split.first.push_back(row);
+        } else {
+            split.second.push_back(row);
+        }
+    }
+    return split;
+}
+
 }  // namespace
 
 bool Bookmark::Empty() const {
@@ -127,74 +159,25 @@ std::string BookmarkList::Format() const {
 BookmarkList BookmarkList::MergedInto(const BookmarkList& file) const {
     // Bookmarks are never edited: a row is known by its fields, and the run's changes are the
     // rows it has more or fewer of than when the file was read.
-    std::unordered_map<std::string, int> balance;  // > 0: added by this run, < 0: removed
-    for (const Bookmark& row : rows_) {
-        if (!row.Empty()) {
-            ++balance[FormatRow(row)];
-        }
+    Counts added;
+    Counts removed;
+    const Counts mine = CountRows(rows_);
+    const Counts saved = CountRows(saved_);
+    for (const auto& [key, count] : mine) {
+        const auto was = saved.find(key);
+        added[key] = count - (was == saved.end() ? 0 : was->second);
     }
-    for (const Bookmark& row : saved_) {
-        if (!row.Empty()) {
-            --balance[FormatRow(row)];
-        }
+    for (const auto& [key, count] : saved) {
+        const auto now = mine.find(key);
+        removed[key] = count - (now == mine.end() ? 0 : now->second);
     }
-    std::vector<Bookmark> added;
-    std::vector<Bookmark> kept;  // this run's rows that the file held, in this run's order
-    std::unordered_map<std::string, int> addedLeft = balance;
-    for (const Bookmark& row : rows_) {
-        if (row.Empty()) {
-            continue;
-        }
-        int& left = addedLeft[FormatRow(row)];
-        if (left > 0) {
-            --left;
-            added.push_back(row);
-        } else {
-            kept.push_back(row);
-        }
-    }
-    std::vector<Bookmark> rows;
-    std::unordered_map<std::string, int> removedLeft;
-    for (const auto& [key, count] : balance) {
-        if (count < 0) {
-            removedLeft[key] = -count;
-        }
-    }
-    std::vector<Bookmark> savedKept;  // the saved rows this run kept, in the saved order
-    for (const Bookmark& row : saved_) {
-        if (row.Empty()) {
-            continue;
-        }
-        int& left = removedLeft[FormatRow(row)];
-        if (left > 0) {
-            --left;
-        } else {
-            savedKept.push_back(row);
-        }
-    }
-    for (const auto& [key, count] : balance) {
-        if (count < 0) {
-            removedLeft[key] = -count;
-        }
-    }
-    for (const Bookmark& row : file.rows_) {
-        if (row.Empty()) {
-            continue;
-        }
-        int& left = removedLeft[FormatRow(row)];
-        if (left > 0) {
-            --left;
-        } else {
-            rows.push_back(row);
-        }
-    }
+    const auto [newRows, kept] = Split(rows_, added);
+    const std::vector<Bookmark> savedKept = Split(saved_, removed).second;
+    std::vector<Bookmark> rows = Split(file.rows_, removed).second;
     if (kept != savedKept) {
         // This run reordered its rows: the rows it shares with the file take its order, in the
         // places they hold in the file.
-        std::unordered_map<std::string, int> shared;
-        for (const Bookmark& row : kept) {
-            ++shared[FormatRow(row)];
-        }
+        Counts shared = CountRows(kept);
         std::vector<std::size_t> places;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (int& left = shared[FormatRow(rows[i])]; left > 0) {
@@ -202,19 +185,16 @@ BookmarkList BookmarkList::MergedInto(const BookmarkList& file) const {
                 places.push_back(i);
             }
         }
-        std::unordered_map<std::string, int> inFile;
+        std::vector<Bookmark> atPlaces;
         for (std::size_t place : places) {
-            ++inFile[FormatRow(rows[place])];
+            atPlaces.push_back(rows[place]);
         }
-        std::size_t next = 0;
-        for (const Bookmark& row : kept) {
-            if (int& left = inFile[FormatRow(row)]; left > 0) {
-                --left;
-                rows[places[next++]] = row;
-            }
+        const std::vector<Bookmark> ordered = Split(kept, CountRows(atPlaces)).first;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            rows[places[i]] = ordered[i];
         }
     }
-    rows.insert(rows.begin(), added.begin(), added.end());
+    rows.insert(rows.begin(), newRows.begin(), newRows.end());
     BookmarkList merged;
     if (!rows.empty()) {
         merged.rows_ = std::move(rows);
