@@ -67,133 +67,151 @@ void TreeMerge::KeepUnseen(TreeNode& removed, TreeNode& folder,
 }
 
 CollectionTree TreeMerge::Merge(CollectionTree& mine, CollectionTree file) {
-    // Where each node of the saved state is in the file now.
+    TreeMerge merge(mine, file);
+    merge.LocateSaved();
+    merge.ApplyNodes();
+    merge.ApplyRemovals();
+    merge.Renumber();
+    file.modified_ = true;
+    return file;
+}
+
+TreeMerge::TreeMerge(CollectionTree& mine, CollectionTree& file) : mine_(mine), file_(file) {
+    for (const CollectionTree::SavedNode& node : mine_.saved_) {
+        saved_[node.id] = &node;
+    }
+}
+
+void TreeMerge::LocateSaved() {
     Candidates byPlace;
     Candidates bySpec;
-    for (TreeNode* node : file.InOrder()) {
+    for (TreeNode* node : file_.InOrder()) {
         byPlace.Add(PlaceKey(node->parent_, node->spec), node);
         bySpec.Add(SpecKey(node->spec), node);
     }
-    std::unordered_set<const TreeNode*> taken{file.root_.get()};
-    std::unordered_map<std::uint64_t, TreeNode*> located;
-    std::unordered_map<std::uint64_t, const CollectionTree::SavedNode*> saved;
-    for (const CollectionTree::SavedNode& node : mine.saved_) {
-        saved[node.id] = &node;
+    std::unordered_set<const TreeNode*> taken{file_.root_.get()};
+    for (const CollectionTree::SavedNode& node : mine_.saved_) {
         if (node.parent == 0) {
-            located[node.id] = file.root_.get();
+            located_[node.id] = file_.root_.get();
             continue;
         }
         TreeNode* found = nullptr;
-        if (auto parent = located.find(node.parent); parent != located.end()) {
+        if (auto parent = located_.find(node.parent); parent != located_.end()) {
             found = byPlace.Take(PlaceKey(parent->second, node.spec), taken);
         }
         if (found == nullptr) {
-            found = bySpec.Take(SpecKey(node.spec), taken);
+            found = bySpec.Take(SpecKey(node.spec), taken);  // moved by the other instance
         }
         if (found != nullptr) {
-            located[node.id] = found;
+            located_[node.id] = found;
         }
     }
+}
 
-    // This run's nodes, in tree order so that a folder is in place before what it holds.
-    std::unordered_map<std::uint64_t, TreeNode*> mapped;
-    auto placeFor = [&](const TreeNode& node) {
-        for (const TreeNode* up = node.parent_; up != nullptr; up = up->parent_) {
-            if (auto it = mapped.find(up->id_); it != mapped.end()) {
-                return it->second;
-            }
+void TreeMerge::ApplyNodes() {
+    for (TreeNode* node : mine_.InOrder()) {
+        if (TreeNode* there = Apply(*node); there != nullptr) {
+            mapped_[node->id_] = there;
         }
-        return file.root_.get();
-    };
-    for (TreeNode* node : mine.InOrder()) {
-        auto was = saved.find(node->id_);
-        TreeNode* there = nullptr;
-        if (was != saved.end()) {
-            const bool changed = node->spec != was->second->spec;
-            const std::uint64_t parentId = node->parent_ != nullptr ? node->parent_->id_ : 0;
-            const bool moved = parentId != was->second->parent;
-            if (auto found = located.find(node->id_); found != located.end()) {
-                there = found->second;
-                if (changed) {
-                    there->spec = node->spec;
-                }
-                TreeNode* folder = node->parent_ != nullptr ? placeFor(*node) : nullptr;
-                if (moved && folder != nullptr && there->parent_ != folder &&
-                    !folder->IsInside(*there)) {
-                    auto& siblings = there->parent_->children_;
-                    auto it = std::find_if(siblings.begin(), siblings.end(),
-                                           [&](const auto& child) { return child.get() == there; });
-                    std::unique_ptr<TreeNode> moving = std::move(*it);
-                    siblings.erase(it);
-                    moving->parent_ = folder;
-                    folder->children_.push_back(std::move(moving));
-                }
-            } else if (!changed && !moved) {
-                continue;  // the other instance removed or changed it, and this run did not
-            }
-        }
-        if (there == nullptr) {
-            TreeNode* folder = placeFor(*node);
-            std::unique_ptr<TreeNode> added = file.MakeNode(node->spec);
-            added->parent_ = folder;
-            folder->children_.push_back(std::move(added));
-            there = folder->children_.back().get();
-        }
-        mapped[node->id_] = there;
     }
+}
 
-    // This run's removals. A node is kept when something this run still has is below it (the
-    // other instance moved it there), and goes with its folder when that goes too.
+TreeNode* TreeMerge::Apply(const TreeNode& node) {
+    if (auto was = saved_.find(node.id_); was != saved_.end()) {
+        const bool changed = node.spec != was->second->spec;
+        const std::uint64_t parentId = node.parent_ != nullptr ? node.parent_->id_ : 0;
+        const bool moved = parentId != was->second->parent;
+        if (auto found = located_.find(node.id_); found != located_.end()) {
+            TreeNode* there = found->second;
+            if (changed) {
+                there->spec = node.spec;
+            }
+            if (moved && node.parent_ != nullptr) {
+                TreeNode& folder = FolderFor(node);
+                if (there->parent_ != &folder && !folder.IsInside(*there)) {
+                    MoveInto(*there, folder);
+                }
+            }
+            return there;
+        }
+        if (!changed && !moved) {
+            return nullptr;  // the other instance removed or changed it, and this run did not
+        }
+    }
+    TreeNode& folder = FolderFor(node);
+    std::unique_ptr<TreeNode> added = file_.MakeNode(node.spec);
+    added->parent_ = &folder;
+    folder.children_.push_back(std::move(added));
+    return folder.children_.back().get();
+}
+
+void TreeMerge::ApplyRemovals() {
+    // A node stays when something this run still has is below it (the other instance moved it
+    // there), and goes with its folder when that goes too.
     std::unordered_set<const TreeNode*> holdsKept;
-    for (const auto& [id, node] : mapped) {
-        for (const TreeNode* up = node; up != nullptr && holdsKept.insert(up).second;
-             up = up->parent_) {
+    for (const auto& [id, node] : mapped_) {
+        for (const TreeNode* up = node; up != nullptr && holdsKept.insert(up).second;) {
+            up = up->parent_;
         }
     }
-    std::unordered_set<std::uint64_t> present;
-    for (TreeNode* node : mine.InOrder()) {
-        present.insert(node->id_);
-    }
-    std::unordered_set<const TreeNode*> removing;
-    for (const CollectionTree::SavedNode& node : mine.saved_) {
-        auto found = located.find(node.id);
-        if (!present.contains(node.id) && found != located.end() &&
+    std::unordered_set<TreeNode*> removing;
+    for (const CollectionTree::SavedNode& node : mine_.saved_) {
+        auto found = located_.find(node.id);
+        if (!mapped_.contains(node.id) && found != located_.end() &&
             !holdsKept.contains(found->second)) {
             removing.insert(found->second);
         }
     }
+    std::unordered_set<const TreeNode*> seen;
+    for (const auto& [id, node] : located_) {
+        seen.insert(node);
+    }
     std::vector<TreeNode*> topmost;
-    for (const TreeNode* node : removing) {
+    for (TreeNode* node : removing) {
         bool underAnother = false;
-        for (const TreeNode* up = node->parent_; up != nullptr && !underAnother; up = up->parent_) {
+        for (TreeNode* up = node->parent_; up != nullptr && !underAnother; up = up->parent_) {
             underAnother = removing.contains(up);
         }
         if (!underAnother) {
-            topmost.push_back(const_cast<TreeNode*>(node));
+            topmost.push_back(node);
         }
     }
-    std::unordered_set<const TreeNode*> seen;
-    for (const auto& [id, node] : located) {
-        seen.insert(node);
-    }
     for (TreeNode* node : topmost) {
-        KeepUnseen(*node, *node->parent_, seen);
-        std::erase_if(node->parent_->children_,
-                      [&](const auto& child) { return child.get() == node; });
+        TreeNode& folder = *node->parent_;
+        KeepUnseen(*node, folder, seen);
+        std::erase_if(folder.children_, [&](const auto& child) { return child.get() == node; });
     }
+}
 
-    // The ids: this run's nodes keep theirs, the file's own get new ones of this run.
+void TreeMerge::Renumber() {
     std::unordered_map<const TreeNode*, std::uint64_t> idOf;
-    for (const auto& [id, node] : mapped) {
+    for (const auto& [id, node] : mapped_) {
         idOf[node] = id;
     }
-    for (TreeNode* node : file.InOrder()) {
+    for (TreeNode* node : file_.InOrder()) {
         auto it = idOf.find(node);
-        node->id_ = it != idOf.end() ? it->second : mine.nextId_++;
+        node->id_ = it != idOf.end() ? it->second : mine_.nextId_++;
     }
-    file.nextId_ = mine.nextId_;
-    file.modified_ = true;
-    return file;
+    file_.nextId_ = mine_.nextId_;
+}
+
+TreeNode& TreeMerge::FolderFor(const TreeNode& node) const {
+    for (const TreeNode* up = node.parent_; up != nullptr; up = up->parent_) {
+        if (auto it = mapped_.find(up->id_); it != mapped_.end()) {
+            return *it->second;
+        }
+    }
+    return *file_.root_;
+}
+
+void TreeMerge::MoveInto(TreeNode& node, TreeNode& folder) {
+    auto& siblings = node.parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const auto& child) { return child.get() == &node; });
+    std::unique_ptr<TreeNode> moving = std::move(*it);
+    siblings.erase(it);
+    moving->parent_ = &folder;
+    folder.children_.push_back(std::move(moving));
 }
 
 }  // namespace vellumar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "collections/CollectionTree.h"
@@ -29,10 +31,36 @@ public:
     static CollectionTree Merge(CollectionTree& mine, CollectionTree file);
 
 private:
+    TreeMerge(CollectionTree& mine, CollectionTree& file);
+
+    /// Finds each node of the saved state in the file.
+    void LocateSaved();
+    /// Applies this run's added, changed and moved nodes, in tree order so that a folder is in
+    /// place before what it holds.
+    void ApplyNodes();
+    /// The node of the file that `node` (of this run) is now; nullptr when it stays out.
+    TreeNode* Apply(const TreeNode& node);
+    /// Removes from the file what this run removed.
+    void ApplyRemovals();
+    /// This run's nodes keep their ids, the file's own get new ones of this run.
+    void Renumber();
+    /// The file's folder for a node of this run: its folder's, or the nearest one above it.
+    TreeNode& FolderFor(const TreeNode& node) const;
+
+    static void MoveInto(TreeNode& node, TreeNode& folder);
     /// Moves the nodes below `removed` that are not in `seen`, with what they hold, into
     /// `folder`.
     static void KeepUnseen(TreeNode& removed, TreeNode& folder,
                            const std::unordered_set<const TreeNode*>& seen);
+
+    CollectionTree& mine_;
+    CollectionTree& file_;
+    /// The saved state by id.
+    std::unordered_map<std::uint64_t, const CollectionTree::SavedNode*> saved_;
+    /// Saved id -> the node of the file it is now.
+    std::unordered_map<std::uint64_t, TreeNode*> located_;
+    /// Id of a node of this run -> its node in the file.
+    std::unordered_map<std::uint64_t, TreeNode*> mapped_;
 };
 
 }  // namespace vellumar
