@@ -5,6 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vellumar;
     const std::string once = BookmarkList::Parse(fuzz::Bytes(data, size)).Format();
-    fuzz::Check(BookmarkList::Parse(once).Format() == once, "a saved bookmark list changes");
+    BookmarkList again;
+    fuzz::Check(again.Read(once) != ParseOutcome::Repaired, "a saved bookmark list is damaged");
+    fuzz::Check(again.Format() == once, "a saved bookmark list changes");
     return 0;
 }

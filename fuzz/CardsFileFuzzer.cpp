@@ -10,9 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(ParseCardRecord(FormatCardRecord(direct), today) == direct,
                 "a saved card reads back different");
     CollectionTree tree(NodeSpec{"Cards", 0, 1, {}});
-    if (!tree.Parse(fuzz::Bytes(data, size))) {
+    if (tree.Parse(fuzz::Bytes(data, size)) == ParseOutcome::NoLines) {
         return 0;
     }
+    CollectionTree again(NodeSpec{"Cards", 0, 1, {}});
+    fuzz::Check(again.Parse(tree.Format()) == ParseOutcome::Clean,
+                "a saved card tree does not read cleanly");
     for (TreeNode* node : tree.InOrder()) {
         const CardRecord card = ParseCardRecord(node->spec.data, today);
         fuzz::Check(ParseCardRecord(FormatCardRecord(card), today) == card,

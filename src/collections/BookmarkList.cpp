@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "collections/StoredText.h"
@@ -62,17 +63,62 @@ Bookmark ParseRow(std::string_view line) {
     return row;
 }
 
+std::string FormatRow(const Bookmark& row) {
+    return OneLineText(row.name) + '?' + WithoutLineBreaks(row.file) + '?' +
+           WithoutLineBreaks(row.position) + '?' + WithoutLineBreaks(row.percent) + '?' +
+           OneLineText(row.text);
+}
+
+using Counts = std::unordered_map<std::string, int>;
+
+// How many of each row there are; the empty row of an empty list is none.
+Counts CountRows(const std::vector<Bookmark>& rows) {
+    Counts counts;
+    for (const Bookmark& row : rows) {
+        if (!row.Empty()) {
+            ++counts[FormatRow(row)];
+        }
+    }
+    return counts;
+}
+
+// The rows `counts` asks for (the first ones of each, as many as it says) and the others, both
+// in the order of `rows`.
+std::pair<std::vector<Bookmark>, std::vector<Bookmark>> Split(const std::vector<Bookmark>& rows,
+                                                              Counts counts) {
+    std::pair<std::vector<Bookmark>, std::vector<Bookmark>> split;
+    for (const Bookmark& row : rows) {
+        if (row.Empty()) {
+            continue;
+        }
+        if (int& left = counts[FormatRow(row)]; left > 0) {
+            --left;
+            split.first.push_back(row);
+        } else {
+            split.second.push_back(row);
+        }
+    }
+    return split;
+}
+
 }  // namespace
 
 bool Bookmark::Empty() const {
     return name.empty() && file.empty() && position.empty() && percent.empty() && text.empty();
 }
 
-BookmarkList::BookmarkList() : rows_(1) {}
+BookmarkList::BookmarkList() : rows_(1), saved_(1) {}
 
 BookmarkList BookmarkList::Parse(std::string_view text) {
     BookmarkList list;
-    list.rows_.clear();
+    list.Read(text);
+    return list;
+}
+
+ParseOutcome BookmarkList::Read(std::string_view text) {
+    rows_.clear();
+    bool anyLine = false;
+    bool repaired = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -80,25 +126,87 @@ BookmarkList BookmarkList::Parse(std::string_view text) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        Bookmark row = ParseRow(line);
-        if (!row.Empty()) {
-            list.rows_.push_back(std::move(row));
+        if (line.empty()) {
+            continue;
         }
+        anyLine = true;
+        Bookmark row = ParseRow(line);
+        if (row.Empty()) {
+            continue;  // the line of an empty list
+        }
+        repaired = repaired || FormatRow(row) != line;
+        rows_.push_back(std::move(row));
     }
-    if (list.rows_.empty()) {
-        list.rows_.emplace_back();
+    if (rows_.empty()) {
+        rows_.emplace_back();
     }
-    return list;
+    modified_ = false;
+    MarkSaved();
+    if (!anyLine) {
+        return ParseOutcome::NoLines;
+    }
+    return repaired ? ParseOutcome::Repaired : ParseOutcome::Clean;
 }
 
 std::string BookmarkList::Format() const {
     std::string out;
     for (const Bookmark& row : rows_) {
-        out += OneLineText(row.name) + '?' + WithoutLineBreaks(row.file) + '?' +
-               WithoutLineBreaks(row.position) + '?' + WithoutLineBreaks(row.percent) + '?' +
-               OneLineText(row.text) + '\n';
+        out += FormatRow(row) + '\n';
     }
     return out;
+}
+
+BookmarkList BookmarkList::MergedInto(const BookmarkList& file) const {
+    // Bookmarks are never edited: a row is known by its fields, and the run's changes are the
+    // rows it has more or fewer of than when the file was read.
+    Counts added;
+    Counts removed;
+    const Counts mine = CountRows(rows_);
+    const Counts saved = CountRows(saved_);
+    for (const auto& [key, count] : mine) {
+        const auto was = saved.find(key);
+        added[key] = count - (was == saved.end() ? 0 : was->second);
+    }
+    for (const auto& [key, count] : saved) {
+        const auto now = mine.find(key);
+        removed[key] = count - (now == mine.end() ? 0 : now->second);
+    }
+    const auto [newRows, kept] = Split(rows_, added);
+    const std::vector<Bookmark> savedKept = Split(saved_, removed).second;
+    std::vector<Bookmark> rows = Split(file.rows_, removed).second;
+    if (kept != savedKept) {
+        // This run reordered its rows: the rows it shares with the file take its order, in the
+        // places they hold in the file.
+        Counts shared = CountRows(kept);
+        std::vector<std::size_t> places;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (int& left = shared[FormatRow(rows[i])]; left > 0) {
+                --left;
+                places.push_back(i);
+            }
+        }
+        std::vector<Bookmark> atPlaces;
+        for (std::size_t place : places) {
+            atPlaces.push_back(rows[place]);
+        }
+        const std::vector<Bookmark> ordered = Split(kept, CountRows(atPlaces)).first;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            rows[places[i]] = ordered[i];
+        }
+    }
+    rows.insert(rows.begin(), newRows.begin(), newRows.end());
+    BookmarkList merged;
+    if (!rows.empty()) {
+        merged.rows_ = std::move(rows);
+    }
+    merged.modified_ = true;
+    return merged;
+}
+
+void BookmarkList::Adopt(const BookmarkList& merged) {
+    rows_ = merged.rows_;
+    modified_ = false;
+    MarkSaved();
 }
 
 void BookmarkList::Add(Bookmark bookmark) {

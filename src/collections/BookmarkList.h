@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "collections/ParseOutcome.h"
+
 namespace vellumar {
 
 /// One named reading position: a row of the bookmark manager and a line of "vmrbm.dat".
@@ -39,6 +41,10 @@ public:
     /// path may hold "?" too: the fields are placed around the first "?number?number%?" after
     /// the name. Empty lines and rows are dropped; a short line fills the fields it has.
     static BookmarkList Parse(std::string_view text);
+    /// Replaces the list by the lines of `text` as `Parse` does, and remembers them as the
+    /// saved state. `Repaired` when a line does not come back as it was when written (a short
+    /// line, a text that had to be converted).
+    ParseOutcome Read(std::string_view text);
     /// One line per row, each ended by "\n".
     std::string Format() const;
 
@@ -60,8 +66,21 @@ public:
     bool Modified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
 
+    /// Remembers the rows as they are now as what the file holds.
+    void MarkSaved() { saved_ = rows_; }
+    /// The list to write: `file` (the file as read now) with what this list added, removed and
+    /// reordered since it was saved applied on top. New bookmarks go first; a removal takes one
+    /// equal row of the file (bookmarks are never edited, so equal rows are the same bookmark);
+    /// the rows both have take this list's order when it was changed; the file's other rows
+    /// keep their places.
+    BookmarkList MergedInto(const BookmarkList& file) const;
+    /// Takes the rows of `merged` once it is written, and remembers them as saved.
+    void Adopt(const BookmarkList& merged);
+
 private:
     std::vector<Bookmark> rows_;
+    /// The rows the file held when the list was last read or written.
+    std::vector<Bookmark> saved_;
     bool modified_ = false;
 };
 

@@ -30,10 +30,17 @@ std::string EncodeLines(std::string_view text) {
     return EncodeStoredBase64(crlf + "\r\n");
 }
 
-// A title or author is stored as it is, except that reading drops one line break at its end:
-// a text that ends in one gets a second, so what is read back is what was written.
+// A title or author is stored as it is, except that reading takes one CR off each CR LF and
+// drops one line break at its end: a CR LF gets a second CR, and a text that ends in a line
+// break gets a second, so what is read back is what was written.
 std::string EncodeField(std::string_view text) {
-    std::string field(text);
+    std::string field;
+    for (const char c : text) {
+        if (c == '\n' && !field.empty() && field.back() == '\r') {
+            field += '\r';
+        }
+        field += c;
+    }
     if (!field.empty() && field.back() == '\n') {
         field += '\n';
     }

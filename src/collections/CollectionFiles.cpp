@@ -1,9 +1,5 @@
 #include "collections/CollectionFiles.h"
 
-#include <optional>
-
-#include "platform/AtomicFile.h"
-
 namespace vellumar {
 
 NodeSpec FavoriteFolderSpec(std::string name) {
@@ -22,47 +18,24 @@ NodeSpec CardSpec(std::string name, std::string data) {
     return {std::move(name), kEntryImage, kEntryImage, std::move(data)};
 }
 
+TreeFile FavoritesFile(const std::string& path) {
+    return TreeFile(path, FavoriteFolderSpec("Favorite"));
+}
+
+TreeFile CardsFile(const std::string& path, const CardDate& today) {
+    return TreeFile(path, CardTypeSpec("Cards", FormatCardRecord(RootCardRecord(today))));
+}
+
 CollectionTree LoadFavorites(const std::string& path) {
-    CollectionTree tree(FavoriteFolderSpec("Favorite"));
-    if (std::optional<std::string> text = ReadWholeFile(path)) {
-        tree.Parse(*text);
-    }
-    return tree;
+    return FavoritesFile(path).Load();
 }
 
 CollectionTree LoadCards(const std::string& path, const CardDate& today) {
-    CollectionTree tree(CardTypeSpec("Cards", FormatCardRecord(RootCardRecord(today))));
-    if (std::optional<std::string> text = ReadWholeFile(path)) {
-        tree.Parse(*text);
-    }
-    return tree;
+    return CardsFile(path, today).Load();
 }
 
 BookmarkList LoadBookmarks(const std::string& path) {
-    std::optional<std::string> text = ReadWholeFile(path);
-    return text ? BookmarkList::Parse(*text) : BookmarkList();
-}
-
-std::string SaveIfModified(CollectionTree& tree, const std::string& path) {
-    if (!tree.Modified()) {
-        return {};
-    }
-    std::string error = WriteFileAtomically(path, tree.Format());
-    if (error.empty()) {
-        tree.SetModified(false);
-    }
-    return error;
-}
-
-std::string SaveIfModified(BookmarkList& list, const std::string& path) {
-    if (!list.Modified()) {
-        return {};
-    }
-    std::string error = WriteFileAtomically(path, list.Format());
-    if (error.empty()) {
-        list.SetModified(false);
-    }
-    return error;
+    return BookmarkFile(path).Load();
 }
 
 }  // namespace vellumar

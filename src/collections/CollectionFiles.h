@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "collections/BookmarkFile.h"
 #include "collections/BookmarkList.h"
 #include "collections/CardRecord.h"
 #include "collections/CollectionTree.h"
+#include "collections/TreeFile.h"
 
 namespace vellumar {
 
@@ -23,16 +25,17 @@ NodeSpec FavoriteSpec(std::string name, std::string path);
 NodeSpec CardTypeSpec(std::string name, std::string data);
 NodeSpec CardSpec(std::string name, std::string data);
 
-/// The favourites of `path`; a missing, empty or unusable file gives the root "Favorite" alone.
+/// The favourites file at `path`; a missing or empty one holds the root "Favorite" alone.
+TreeFile FavoritesFile(const std::string& path);
+/// The cards file at `path`; a missing or empty one holds the root "Cards" alone, its record
+/// dated `today`.
+TreeFile CardsFile(const std::string& path, const CardDate& today);
+
+/// The favourites of `path`; a missing or empty file gives the root "Favorite" alone.
 CollectionTree LoadFavorites(const std::string& path);
-/// The cards of `path`; a missing, empty or unusable file gives the root "Cards" alone.
+/// The cards of `path`; a missing or empty file gives the root "Cards" alone.
 CollectionTree LoadCards(const std::string& path, const CardDate& today);
 /// The bookmarks of `path`; a missing file gives the empty list.
 BookmarkList LoadBookmarks(const std::string& path);
-
-/// Writes the tree or list whole to `path` when it was changed, and clears its modified flag.
-/// Returns an empty string on success (or when there was nothing to write), else why it failed.
-std::string SaveIfModified(CollectionTree& tree, const std::string& path);
-std::string SaveIfModified(BookmarkList& list, const std::string& path);
 
 }  // namespace vellumar

@@ -23,42 +23,68 @@ std::optional<int> ParseIndex(std::string_view text) {
 struct ParsedLine {
     int level = 0;
     NodeSpec spec;
+    /// The line does not come back as it was when the node is written: a field was damaged or
+    /// missing, or a text had to be converted.
+    bool repaired = false;
 };
 
-// The data takes the rest of the line, so a path holding "?" comes back whole.
-std::optional<ParsedLine> ParseLine(std::string_view line) {
+std::string FormatLine(const NodeSpec& spec, int level) {
+    std::string line(static_cast<std::size_t>(level), '\t');
+    line += OneLineText(spec.name);
+    line += '?';
+    line += std::to_string(spec.image);
+    line += '?';
+    line += std::to_string(spec.selectedImage);
+    line += '?';
+    line += WithoutLineBreaks(spec.data);
+    return line;
+}
+
+// A damaged index takes the kind its partner names (a folder is 0 and 1, an entry n and n);
+// with both damaged the node becomes a folder, which can hold whatever follows it.
+void RepairIndexes(std::optional<int> image, std::optional<int> selectedImage, NodeSpec& spec) {
+    if (!image && selectedImage) {
+        image = *selectedImage == 1 ? 0 : *selectedImage;
+    }
+    if (!image) {
+        image = 0;
+    }
+    if (!selectedImage) {
+        selectedImage = *image == 0 ? 1 : *image;
+    }
+    spec.image = *image;
+    spec.selectedImage = *selectedImage;
+}
+
+// The data takes the rest of the line, so a path holding "?" comes back whole. Missing fields
+// are empty.
+ParsedLine ParseLine(std::string_view line) {
     ParsedLine parsed;
+    const std::string_view whole = line;
     while (static_cast<std::size_t>(parsed.level) < line.size() && line[parsed.level] == '\t') {
         ++parsed.level;
     }
-    line.remove_prefix(parsed.level);
+    line.remove_prefix(static_cast<std::size_t>(parsed.level));
     std::string_view fields[3];
     for (std::string_view& field : fields) {
         const std::size_t mark = line.find('?');
-        if (mark == std::string_view::npos) {
-            return std::nullopt;
-        }
         field = line.substr(0, mark);
-        line.remove_prefix(mark + 1);
+        line.remove_prefix(mark == std::string_view::npos ? line.size() : mark + 1);
     }
-    std::optional<int> image = ParseIndex(fields[1]);
-    std::optional<int> selectedImage = ParseIndex(fields[2]);
-    if (!image || !selectedImage) {
-        return std::nullopt;
-    }
-    parsed.spec = {ReadStoredText(fields[0]), *image, *selectedImage, std::string(line)};
+    parsed.spec.name = ReadStoredText(fields[0]);
+    parsed.spec.data = std::string(line);
+    RepairIndexes(ParseIndex(fields[1]), ParseIndex(fields[2]), parsed.spec);
+    parsed.repaired = FormatLine(parsed.spec, parsed.level) != whole;
     return parsed;
 }
 
+// A line that holds nothing but indent: no node was ever written so.
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of("\t ") == std::string_view::npos;
+}
+
 void FormatNode(const TreeNode& node, int level, std::string& out) {
-    out.append(static_cast<std::size_t>(level), '\t');
-    out += OneLineText(node.spec.name);
-    out += '?';
-    out += std::to_string(node.spec.image);
-    out += '?';
-    out += std::to_string(node.spec.selectedImage);
-    out += '?';
-    out += WithoutLineBreaks(node.spec.data);
+    out += FormatLine(node.spec, level);
     out += '\n';
     for (const auto& child : node.Children()) {
         FormatNode(*child, level + 1, out);
@@ -101,7 +127,9 @@ bool IsStorableName(std::string_view name) {
     return name.find('?') == std::string_view::npos;
 }
 
-CollectionTree::CollectionTree(NodeSpec root) : root_(MakeNode(std::move(root))) {}
+CollectionTree::CollectionTree(NodeSpec root) : root_(MakeNode(std::move(root))) {
+    MarkSaved();
+}
 
 std::unique_ptr<TreeNode> CollectionTree::MakeNode(NodeSpec spec) {
     auto node = std::make_unique<TreeNode>();
@@ -200,9 +228,12 @@ std::string CollectionTree::Format() const {
     return out;
 }
 
-bool CollectionTree::Parse(std::string_view text) {
+ParseOutcome CollectionTree::Parse(std::string_view text) {
     std::unique_ptr<TreeNode> root;
-    std::vector<TreeNode*> lastAtLevel;  // the path from the root to the last node kept
+    std::vector<TreeNode*> lastAtLevel;  // the path from the root to the last node placed
+    int rootIndent = 0;
+    int shift = 0;  // added to a line's indent to give its level in the tree
+    bool repaired = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -210,34 +241,68 @@ bool CollectionTree::Parse(std::string_view text) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        std::optional<ParsedLine> parsed = ParseLine(line);
-        if (!parsed) {
+        if (IsBlank(line)) {
             continue;
         }
-        const auto level = static_cast<std::size_t>(parsed->level);
+        ParsedLine parsed = ParseLine(line);
+        repaired = repaired || parsed.repaired;
         if (root == nullptr) {
-            if (level == 0) {
-                root = MakeNode(std::move(parsed->spec));
-                lastAtLevel = {root.get()};
+            // The first line is the root, whatever its indent, and the root is a folder: the
+            // entries below it are read relative to it.
+            root = MakeNode(std::move(parsed.spec));
+            if (!root->IsFolder()) {
+                root->spec.image = 0;
+                root->spec.selectedImage = 1;
+                repaired = true;
             }
+            rootIndent = parsed.level;
+            shift = -rootIndent;
+            repaired = repaired || rootIndent != 0;
+            lastAtLevel = {root.get()};
             continue;
         }
-        if (level == 0 || level > lastAtLevel.size()) {
-            continue;  // a second root, or a node deeper than a child of the last one
+        std::size_t level = 0;
+        if (parsed.level <= rootIndent) {
+            // A second top-level line: under the root, with the lines below it as its own.
+            shift = 1 - parsed.level;
+            level = 1;
+            repaired = true;
+        } else {
+            level = static_cast<std::size_t>(parsed.level + shift);
+        }
+        if (level > lastAtLevel.size()) {
+            // Deeper than a child of the line before: that line's child, as near as it can be.
+            level = lastAtLevel.size();
+            repaired = true;
         }
         TreeNode* parent = lastAtLevel[level - 1];
-        std::unique_ptr<TreeNode> node = MakeNode(std::move(parsed->spec));
+        std::unique_ptr<TreeNode> node = MakeNode(std::move(parsed.spec));
         node->parent_ = parent;
         parent->children_.push_back(std::move(node));
         lastAtLevel.resize(level);
         lastAtLevel.push_back(parent->children_.back().get());
     }
     if (root == nullptr) {
-        return false;
+        return ParseOutcome::NoLines;
     }
     root_ = std::move(root);
     modified_ = false;
-    return true;
+    MarkSaved();
+    return repaired ? ParseOutcome::Repaired : ParseOutcome::Clean;
+}
+
+void CollectionTree::MarkSaved() {
+    saved_.clear();
+    for (TreeNode* node : InOrder()) {
+        const TreeNode* parent = node->Parent();
+        saved_.push_back({node->Id(), parent != nullptr ? parent->Id() : 0, node->spec});
+    }
+}
+
+void CollectionTree::Adopt(CollectionTree&& merged) {
+    root_ = std::move(merged.root_);
+    nextId_ = std::max(nextId_, merged.nextId_);
+    merged.root_ = merged.MakeNode(root_->spec);
 }
 
 }  // namespace vellumar

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "collections/ParseOutcome.h"
+
 namespace vellumar {
 
 /// What a node shows and carries: the shared shape of favourites and book cards.
@@ -19,6 +21,8 @@ struct NodeSpec {
     /// A favourite's path (bytes as the file system holds them), a card's record, or a
     /// folder's marker text.
     std::string data;
+
+    bool operator==(const NodeSpec&) const = default;
 };
 
 /// One node of a collection tree. Its place in the tree is changed only through the tree.
@@ -37,6 +41,7 @@ public:
 
 private:
     friend class CollectionTree;
+    friend class TreeMerge;
     TreeNode* parent_ = nullptr;
     std::vector<std::unique_ptr<TreeNode>> children_;
     std::uint64_t id_ = 0;
@@ -88,17 +93,40 @@ public:
     /// The tree as lines: one TAB per level, name, "?", image, "?", selected image, "?", data,
     /// each line ended by "\n".
     std::string Format() const;
-    /// Replaces the tree by the lines of `text` ("\n" or "\r\n" ends). Lines that would not fit
-    /// (too few fields, a number that is not one, a level jump, a second root) are skipped.
-    /// Returns false and keeps the tree as it is when no line is usable. Leaves `Modified` clear.
-    bool Parse(std::string_view text);
+    /// Replaces the tree by the lines of `text` ("\n" or "\r\n" ends) and remembers it as the
+    /// saved state. No line is the cause of losing another: the first line is the root whatever
+    /// its indent; a damaged image index takes its partner's kind (both damaged: a folder); a
+    /// missing field is empty; a line deeper than a child of the line before becomes that
+    /// line's child; a later top-level line goes under the root with the lines below it.
+    /// Blank lines are skipped. Keeps the tree as it is when no line is there (`NoLines`).
+    /// Leaves `Modified` clear.
+    ParseOutcome Parse(std::string_view text);
+
+    /// Remembers the tree as it is now as what its file holds: a later merge takes what changed
+    /// since then as this run's changes.
+    void MarkSaved();
+    /// Takes `merged` (made by `TreeMerge` from this tree) as this tree, once it is written.
+    void Adopt(CollectionTree&& merged);
 
 private:
+    friend class TreeMerge;
+
+    /// A node as the file held it when the tree was last read or written.
+    struct SavedNode {
+        std::uint64_t id = 0;
+        /// 0 for the root.
+        std::uint64_t parent = 0;
+        NodeSpec spec;
+    };
+
     std::unique_ptr<TreeNode> MakeNode(NodeSpec spec);
 
-    std::unique_ptr<TreeNode> root_;
+    // Before the root: making the root takes the first id.
     std::uint64_t nextId_ = 1;
+    std::unique_ptr<TreeNode> root_;
     bool modified_ = false;
+    /// In tree order, the root first.
+    std::vector<SavedNode> saved_;
 };
 
 /// Whether `name` may name a node: "?" separates the fields of a stored line.

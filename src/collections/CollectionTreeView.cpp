@@ -26,7 +26,7 @@ bool LocaleNameLess(const std::string& a, const std::string& b) {
 }
 
 CollectionTreeView::CollectionTreeView(CollectionTree& tree, Mode mode, QWidget* parent)
-    : QTreeWidget(parent), tree_(&tree), mode_(mode) {
+    : QTreeWidget(parent), tree_(&tree), mode_(mode), icons_(CollectionIcons::Of(*style())) {
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,8 +65,7 @@ QTreeWidgetItem* CollectionTreeView::MakeItem(const TreeNode& node) const {
     auto* item = new QTreeWidgetItem;
     item->setText(0, ToQString(node.spec.name));
     item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(node.Id()));
-    item->setIcon(
-        0, style()->standardIcon(node.IsFolder() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+    item->setIcon(0, node.IsFolder() ? icons_.folder : icons_.entry);
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (mode_ == Mode::Editable) {
         flags |= Qt::ItemIsEditable;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "collections/CollectionIcons.h"
 #include "collections/CollectionTree.h"
 
 namespace vellumar {
@@ -60,6 +61,7 @@ private:
 
     CollectionTree* tree_;
     Mode mode_;
+    CollectionIcons icons_;
     bool filling_ = false;
 };
 

@@ -4,23 +4,22 @@
 #include <QApplication>
 #include <QStyle>
 
+#include "collections/CollectionIcons.h"
 #include "collections/StoredText.h"
 
 namespace vellumar {
 namespace {
 
-void AddEntries(QMenu& menu, const TreeNode& folder,
+void AddEntries(QMenu& menu, const TreeNode& folder, const CollectionIcons& icons,
                 const std::function<void(const std::string& path)>& open) {
     for (const auto& child : folder.Children()) {
         const QString text = QString::fromStdString(child->spec.name);
         if (child->IsFolder()) {
-            QMenu* sub =
-                menu.addMenu(QApplication::style()->standardIcon(QStyle::SP_DirIcon), text);
-            AddEntries(*sub, *child, open);
+            QMenu* sub = menu.addMenu(icons.folder, text);
+            AddEntries(*sub, *child, icons, open);
             continue;
         }
-        QAction* action =
-            menu.addAction(QApplication::style()->standardIcon(QStyle::SP_FileIcon), text);
+        QAction* action = menu.addAction(icons.entry, text);
         action->setToolTip(QString::fromStdString(DisplayPath(child->spec.data)));
         action->setStatusTip(action->toolTip());
         const std::string path = child->spec.data;  // bytes, never a round trip through text
@@ -45,7 +44,7 @@ void RebuildFavoriteMenu(QMenu& menu, const TreeNode& root,
             action->deleteLater();
         }
     }
-    AddEntries(menu, root, open);
+    AddEntries(menu, root, CollectionIcons::Of(*QApplication::style()), open);
 }
 
 }  // namespace vellumar

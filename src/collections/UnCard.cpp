@@ -45,7 +45,10 @@ void SetFieldEditable(QWidget* field, bool editable) {
 }  // namespace
 
 TFmCard::TFmCard(const std::string& dataDir, const CardDate& today, QWidget* parent)
-    : QDialog(parent), path_(dataDir + kCardFile), today_(today), tree_(LoadCards(path_, today)) {
+    : QDialog(parent),
+      today_(today),
+      file_(CardsFile(dataDir + kCardFile, today)),
+      tree_(file_.Load()) {
     tree_.Sort(LocaleNameLess);
     tree_.SetModified(false);
     BuildControls();
@@ -55,7 +58,7 @@ TFmCard::TFmCard(const std::string& dataDir, const CardDate& today, QWidget* par
 }
 
 TFmCard::~TFmCard() {
-    Save();
+    Write();
 }
 
 void TFmCard::BuildControls() {
@@ -368,7 +371,20 @@ void TFmCard::done(int result) {
 }
 
 std::string TFmCard::Save() {
-    std::string error = SaveIfModified(tree_, path_);
+    const bool writing = tree_.Modified();
+    std::string error = Write();
+    if (writing && error.empty()) {
+        // The tree is now the file's, with what another instance added there.
+        ui_.tree->Rebuild();
+        if (mode_ == Mode::Browse) {
+            ShowRecord(ui_.tree->SelectedNode());
+        }
+    }
+    return error;
+}
+
+std::string TFmCard::Write() {
+    std::string error = file_.SaveIfModified(tree_, LocaleNameLess);
     if (!error.empty()) {
         Dialogs().Message("Error", error, MsgIcon::Error, MsgButtons::Ok);
     }

@@ -8,6 +8,7 @@
 #include "collections/CardRecord.h"
 #include "collections/CollectionTree.h"
 #include "collections/DialogRunner.h"
+#include "collections/TreeFile.h"
 
 class QAction;
 class QTreeWidgetItem;
@@ -61,7 +62,8 @@ public:
     /// Asks for a card type and files a new card there whose content is `text` and whose title
     /// is `bookTitle`, then shows the manager to finish it (command 87). Texts are UTF-8.
     void NewCardFromBook(const std::string& text, const std::string& bookTitle);
-    /// Writes "Cards.dat" when the tree changed; the error, or empty.
+    /// Writes "Cards.dat" when the tree changed, joined with what another instance wrote there,
+    /// and shows the tree as written; the error, or empty.
     std::string Save();
 
     Mode CurrentMode() const { return mode_; }
@@ -88,9 +90,10 @@ private:
     void Rename(TreeNode* node, const QString& name);
     void Changed();
     void SelectQuietly(const TreeNode& node);
+    std::string Write();
 
-    std::string path_;
     CardDate today_;
+    TreeFile file_;
     CollectionTree tree_;
     Controls ui_{};
     Mode mode_ = Mode::Browse;

@@ -28,14 +28,17 @@ QString Q(const std::string& utf8) {
 }  // namespace
 
 TFmFavorite::TFmFavorite(const std::string& dataDir, ICollectionsHost& host, QWidget* parent)
-    : QDialog(parent), host_(host), path_(dataDir + kFavoriteFile), tree_(LoadFavorites(path_)) {
+    : QDialog(parent),
+      host_(host),
+      file_(FavoritesFile(dataDir + kFavoriteFile)),
+      tree_(file_.Load()) {
     tree_.Sort(LocaleNameLess);
     tree_.SetModified(false);
     BuildControls();
 }
 
 TFmFavorite::~TFmFavorite() {
-    Save();
+    Write();
 }
 
 void TFmFavorite::BuildControls() {
@@ -135,7 +138,19 @@ void TFmFavorite::done(int result) {
 }
 
 std::string TFmFavorite::Save() {
-    std::string error = SaveIfModified(tree_, path_);
+    const bool writing = tree_.Modified();
+    std::string error = Write();
+    if (writing && error.empty()) {
+        // The tree is now the file's, with what another instance added there.
+        ui_.tree->Rebuild();
+        UpdateSelectionLabel();
+        RebuildMenus();
+    }
+    return error;
+}
+
+std::string TFmFavorite::Write() {
+    std::string error = file_.SaveIfModified(tree_, LocaleNameLess);
     if (!error.empty()) {
         Dialogs().Message("Error", error, MsgIcon::Error, MsgButtons::Ok);
     }

@@ -8,6 +8,7 @@
 #include "collections/CollectionTree.h"
 #include "collections/CollectionsHost.h"
 #include "collections/DialogRunner.h"
+#include "collections/TreeFile.h"
 
 class QLabel;
 class QLineEdit;
@@ -51,7 +52,8 @@ public:
     void ShowManage();
     /// Opens a favourite chosen in a menu; a missing file is reported by `OpenPath`.
     void OpenFavorite(const std::string& path);
-    /// Writes "Favorite.dat" when the tree changed; the error, or empty.
+    /// Writes "Favorite.dat" when the tree changed, joined with what another instance wrote
+    /// there, and shows the tree as written; the error, or empty.
     std::string Save();
 
     CollectionTree& Tree() { return tree_; }
@@ -73,8 +75,10 @@ private:
     void OpenNode(TreeNode* node);
     bool Refuse(const std::string& text, QWidget* focus);
 
+    std::string Write();
+
     ICollectionsHost& host_;
-    std::string path_;
+    TreeFile file_;
     CollectionTree tree_;
     std::string addPath_;
     Controls ui_{};

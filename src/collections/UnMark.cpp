@@ -33,13 +33,13 @@ std::int64_t OffsetOf(const std::string& position) {
 }  // namespace
 
 TFmMark::TFmMark(const std::string& dataDir, ICollectionsHost& host, QWidget* parent)
-    : QDialog(parent), host_(host), path_(dataDir + kBookmarkFile), list_(LoadBookmarks(path_)) {
+    : QDialog(parent), host_(host), file_(dataDir + kBookmarkFile), list_(file_.Load()) {
     BuildControls();
     FillGrid(0);
 }
 
 TFmMark::~TFmMark() {
-    Save();
+    Write();
 }
 
 void TFmMark::BuildControls() {
@@ -171,7 +171,17 @@ void TFmMark::done(int result) {
 }
 
 std::string TFmMark::Save() {
-    std::string error = SaveIfModified(list_, path_);
+    const bool writing = list_.Modified();
+    std::string error = Write();
+    if (writing && error.empty()) {
+        // The list is now the file's, with what another instance added there.
+        FillGrid(CurrentRow());
+    }
+    return error;
+}
+
+std::string TFmMark::Write() {
+    std::string error = file_.SaveIfModified(list_);
     if (!error.empty()) {
         Dialogs().Message("Error", error, MsgIcon::Error, MsgButtons::Ok);
     }

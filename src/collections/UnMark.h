@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "collections/BookmarkFile.h"
 #include "collections/BookmarkList.h"
 #include "collections/CollectionsHost.h"
 #include "collections/DialogRunner.h"
@@ -61,7 +62,8 @@ public:
     void ShowAdd(const BookmarkPlace& place, const std::tm& now);
     /// Shows the dialog in manage mode.
     void ShowManage();
-    /// Writes "vmrbm.dat" when the list changed; the error, or empty.
+    /// Writes "vmrbm.dat" when the list changed, joined with what another instance wrote there,
+    /// and shows the list as written; the error, or empty.
     std::string Save();
 
     Mode CurrentMode() const { return mode_; }
@@ -80,9 +82,10 @@ private:
     void ReadCurrent();
     void MoveCurrent(int step);
     void DeleteCurrent();
+    std::string Write();
 
     ICollectionsHost& host_;
-    std::string path_;
+    BookmarkFile file_;
     BookmarkList list_;
     std::string addPath_;
     Controls ui_{};

@@ -97,11 +97,12 @@ TEST(BookmarkListFile, WrittenOnlyWhenChanged) {
     const std::string path = (dir.Path() / kBookmarkFile).string();
     EXPECT_TRUE(LoadBookmarks(path).IsEmpty());
     dir.Write(kBookmarkFile, "a?/a.txt?1?0%?x\nnot rewritten\n");
-    BookmarkList list = LoadBookmarks(path);
-    EXPECT_EQ(SaveIfModified(list, path), "");
+    BookmarkFile file(path);
+    BookmarkList list = file.Load();
+    EXPECT_EQ(file.SaveIfModified(list), "");
     EXPECT_EQ(ReadAll(path), "a?/a.txt?1?0%?x\nnot rewritten\n");
     list.MoveDown(0);
-    EXPECT_EQ(SaveIfModified(list, path), "");
+    EXPECT_EQ(file.SaveIfModified(list), "");
     EXPECT_EQ(ReadAll(path), "not rewritten????\na?/a.txt?1?0%?x\n");
 }
 

@@ -27,11 +27,12 @@ TEST(CardRecord, ReadsBackEveryTextItWrote) {
         {"title\n", "author\r", kToday, "a\rb\r", "memo\r\rx\n"},
         {"\n", "\r\n", kToday, "\r", "\n\n"},
         {"", "", kToday, "x\r\ny\r\r\n", "\r\n"},
+        {"a\r\nb", "\r\r\n", kToday, "c", ""},  // a damaged file's title or author
     };
     for (const CardRecord& card : cards) {
         const CardRecord read = ParseCardRecord(FormatCardRecord(card), kToday);
         EXPECT_EQ(ParseCardRecord(FormatCardRecord(read), kToday), read) << card.content;
-        EXPECT_EQ(read.content, card.content);
+        EXPECT_EQ(read, card) << card.content;
     }
 }
 

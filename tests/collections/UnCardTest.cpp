@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,44 @@ TEST_F(CardsTest, ANewCardFromTheBookIsFiledUnderTheChosenType) {
     EXPECT_EQ(card.content, "selected\ntext");
     EXPECT_EQ(card.title, "novel");
     EXPECT_EQ(card.date, kToday);
+}
+
+}  // namespace
+}  // namespace vellumar
+
+namespace vellumar {
+namespace {
+
+// Adds a card under the selected node through the card menu, as a reader does.
+void AddCardThroughTheMenu(TFmCard& cards, const QString& name, const QString& content) {
+    const TFmCard::Controls& ui = cards.Ui();
+    ui.addCard->trigger();
+    testing::RenameInPlace(*ui.tree, name);
+    ui.content->setPlainText(content);
+    ui.ok->click();
+}
+
+TEST_F(CardsTest, TwoManagersOnOneFileKeepEachOthersCards) {
+    dir.Write(kCardFile, "Cards?0?1?``20260101`\n\tA?2?2?``20260101`\n\tB?2?2?``20260101`\n");
+    TFmCard one(DataDir(), kToday);
+    TFmCard two(DataDir(), kToday);
+
+    one.Ui().tree->setCurrentItem(one.Ui().tree->topLevelItem(0));
+    AddCardThroughTheMenu(one, QStringLiteral("One"), QStringLiteral("first"));
+    one.Ui().tree->setCurrentItem(one.Ui().tree->ItemOf(*one.Tree().Root().Children()[0]));
+    dialogs.messageAnswers = {MsgResult::Ok};
+    one.Ui().remove->trigger();  // A
+    one.Ui().close->click();
+
+    two.Ui().tree->setCurrentItem(two.Ui().tree->topLevelItem(0));
+    AddCardThroughTheMenu(two, QStringLiteral("Two"), QStringLiteral("second"));
+    two.Ui().close->click();
+
+    const std::vector<std::string> both{"Cards", ">B", ">One", ">Two"};
+    EXPECT_EQ(Shown(*two.Ui().tree), both);  // the second manager shows the first's card
+    TFmCard again(DataDir(), kToday);
+    EXPECT_EQ(Shown(*again.Ui().tree), both);
+    EXPECT_FALSE(std::filesystem::exists(FilePath() + ".bak"));
 }
 
 }  // namespace
