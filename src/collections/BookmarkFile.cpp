@@ -9,6 +9,8 @@ namespace vellumar {
 BookmarkFile::BookmarkFile(std::string path) : path_(std::move(path)) {}
 
 BookmarkList BookmarkFile::Load() const {
+    // A write killed before its rename leaves a temporary beside the file; it goes once old.
+    RemoveStaleTemporaries(path_);
     BookmarkList list;
     if (std::optional<std::string> text = ReadWholeFile(path_)) {
         list.Read(*text);

@@ -11,6 +11,8 @@ TreeFile::TreeFile(std::string path, NodeSpec designedRoot)
     : path_(std::move(path)), designedRoot_(std::move(designedRoot)) {}
 
 CollectionTree TreeFile::Load() const {
+    // A write killed before its rename leaves a temporary beside the file; it goes once old.
+    RemoveStaleTemporaries(path_);
     CollectionTree tree(designedRoot_);
     if (std::optional<std::string> text = ReadWholeFile(path_)) {
         tree.Parse(*text);

@@ -13,7 +13,9 @@
 #include "app/SettingsStore.h"
 #include "book/MarkFile.h"
 #include "book/ReadingPositions.h"
+#include "collections/BookmarkFile.h"
 #include "collections/CollectionFiles.h"
+#include "collections/TreeFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/BookEncodingChoices.h"
 #include "platform/IniFile.h"
@@ -78,13 +80,33 @@ std::vector<DataFile> DataFiles() {
          [](const std::string& dir) { BookEncodingChoices choices(dir + "encodings.dat"); }},
         {kBookmarkFile,
          [](const std::string& dir, bool newer) {
-             BookmarkList list = LoadBookmarks(dir + kBookmarkFile);
+             BookmarkFile file(dir + kBookmarkFile);
+             BookmarkList list = file.Load();
              list.Add({newer ? "new" : "old", "/books/book1.txt", newer ? "5401" : "77", "3%",
                        "first line"});
-             return SaveIfModified(list, dir + kBookmarkFile).empty();
+             return file.SaveIfModified(list).empty();
          },
-         // Its loader does not look for leftovers; the cleanup is there for it to call.
-         [](const std::string& dir) { RemoveStaleTemporaries(dir + kBookmarkFile); }},
+         [](const std::string& dir) { BookmarkFile(dir + kBookmarkFile).Load(); }},
+        {kFavoriteFile,
+         [](const std::string& dir, bool newer) {
+             TreeFile file(dir + kFavoriteFile, FavoriteFolderSpec("Favorite"));
+             CollectionTree tree = file.Load();
+             tree.Add(tree.Root(), FavoriteSpec(newer ? "new" : "old", "/books/book1.txt"));
+             return file.SaveIfModified(tree, FoldedNameLess).empty();
+         },
+         [](const std::string& dir) {
+             TreeFile(dir + kFavoriteFile, FavoriteFolderSpec("Favorite")).Load();
+         }},
+        {kCardFile,
+         [](const std::string& dir, bool newer) {
+             TreeFile file(dir + kCardFile, CardTypeSpec("Cards", ""));
+             CollectionTree tree = file.Load();
+             tree.Add(tree.Root(), CardTypeSpec(newer ? "new" : "old", ""));
+             return file.SaveIfModified(tree, FoldedNameLess).empty();
+         },
+         [](const std::string& dir) {
+             TreeFile(dir + kCardFile, CardTypeSpec("Cards", "")).Load();
+         }},
     };
 }
 
