@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Writes documents built to exhaust a converter, for measuring the program by hand.
+
+  entity.epub  an EPUB whose package title repeats one 50 KB internal entity 50,000 times
+  big.html     a plain HTML page of the given size in MB (default 200)
+  bomb.pdf     a one-page PDF whose content stream inflates to many MB of text operators
+
+Usage: hostile_documents.py FOLDER [--html-mb N] [--pdf-mb N]
+The files go to FOLDER (use /tmp and delete them afterwards: the HTML page is large).
+"""
+
+import argparse
+import os
+import zipfile
+import zlib
+
+
+def entity_epub(path, entity_bytes=50_000, references=50_000):
+    entity = "x" * entity_bytes
+    package = (
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        f'<!DOCTYPE package [<!ENTITY e "{entity}">]>\n'
+        '<package xmlns="http://www.idpf.org/2007/opf" version="3.0">'
+        '<metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>'
+        + "&e;" * references
+        + "</dc:title></metadata><manifest>"
+        '<item id="c1" href="c1.xhtml" media-type="application/xhtml+xml"/>'
+        '</manifest><spine><itemref idref="c1"/></spine></package>'
+    )
+    container = (
+        '<?xml version="1.0"?><container version="1.0" '
+        'xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><rootfiles>'
+        '<rootfile full-path="content.opf" media-type="application/oebps-package+xml"/>'
+        "</rootfiles></container>"
+    )
+    chapter = (
+        '<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml">'
+        "<head><title>One</title></head><body><p>First words.</p></body></html>"
+    )
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as book:
+        book.writestr("mimetype", "application/epub+zip", zipfile.ZIP_STORED)
+        book.writestr("META-INF/container.xml", container)
+        book.writestr("content.opf", package)
+        book.writestr("c1.xhtml", chapter)
+
+
+def big_html(path, megabytes):
+    paragraph = b"<p>" + b"word " * 40 + b"</p>\n"
+    with open(path, "wb") as page:
+        page.write(b"<html><head><title>Big</title></head><body>\n")
+        for _ in range(megabytes * (1 << 20) // len(paragraph)):
+            page.write(paragraph)
+        page.write(b"</body></html>\n")
+
+
+def pdf(path, content):
+    stream = zlib.compress(content, 9)
+    objects = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R "
+        b"/Resources << /Font << /F1 5 0 R >> >> >>",
+        b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(stream)
+        + stream
+        + b"\nendstream",
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    ]
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for offset in offsets:
+        out += b"%010d 00000 n \n" % offset
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+        len(objects) + 1,
+        xref,
+    )
+    with open(path, "wb") as file:
+        file.write(out)
+
+
+def pdf_bomb_content(megabytes):
+    # Lines of text walking down the page and starting again at the top: every glyph lands on
+    # the page, so nothing is thrown away before the text is laid out.
+    line = b"0 -10 Td (The quick brown fox jumps over the lazy dog again and again) Tj\n"
+    page = b"1 0 0 1 20 790 Tm\n" + line * 78
+    body = page * (megabytes * (1 << 20) // len(page) + 1)
+    return b"BT /F1 8 Tf\n" + body + b"ET\n"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folder")
+    parser.add_argument("--html-mb", type=int, default=200)
+    parser.add_argument("--pdf-mb", type=int, default=64)
+    args = parser.parse_args()
+    os.makedirs(args.folder, exist_ok=True)
+    entity_epub(os.path.join(args.folder, "entity.epub"))
+    big_html(os.path.join(args.folder, "big.html"), args.html_mb)
+    pdf(os.path.join(args.folder, "bomb.pdf"), pdf_bomb_content(args.pdf_mb))
+
+
+if __name__ == "__main__":
+    main()
