@@ -40,10 +40,15 @@ bool IsHtml(std::string_view name) {
     return HasExtension(name, {".xhtml", ".html", ".htm", ".xht"});
 }
 
-// Reads one member's bytes; false when the member is damaged or too large.
-bool ReadData(archive* reader, std::string& bytes) {
+// Reads one member's bytes, or its first `prefix` bytes when that is above 0; false when the
+// member is damaged or too large.
+bool ReadData(archive* reader, std::string& bytes, std::size_t prefix) {
     char buffer[65536];
     for (;;) {
+        if (prefix > 0 && bytes.size() >= prefix) {
+            bytes.resize(prefix);
+            return true;
+        }
         const la_ssize_t got = archive_read_data(reader, buffer, sizeof buffer);
         if (got == 0) {
             return true;
@@ -294,12 +299,12 @@ bool EpubArchive::Seek(std::size_t index) {
     return true;
 }
 
-std::optional<std::string> EpubArchive::Read(std::size_t index) {
+std::optional<std::string> EpubArchive::Read(std::size_t index, std::size_t prefix) {
     if (index >= names_.size() || !Seek(index)) {
         return std::nullopt;
     }
     std::string bytes;
-    if (!ReadData(reader_, bytes)) {
+    if (!ReadData(reader_, bytes, prefix)) {
         archive_read_free(reader_);
         reader_ = nullptr;
         return std::nullopt;
