@@ -22,7 +22,9 @@ namespace vellumar::plugin {
 namespace {
 
 // Glyphs drawn for one page when reading: a dense page of a real book holds some ten thousand.
-constexpr std::size_t kMaxPageGlyphs = std::size_t{1} << 20;
+// Laying out text costs far more than drawing it (about 2 s and 100 MB for this many glyphs
+// drawn over each other), so the margin is kept modest.
+constexpr std::size_t kMaxPageGlyphs = std::size_t{1} << 18;
 // Glyphs drawn for a preview's page per byte of text it wants (glyphs off the page or drawn
 // over each other give no text), and at least this many.
 constexpr std::size_t kPreviewGlyphsPerTextByte = 16;
