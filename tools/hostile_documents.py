@@ -7,6 +7,9 @@
 
 Usage: hostile_documents.py FOLDER [--html-mb N] [--pdf-mb N]
 The files go to FOLDER (use /tmp and delete them afterwards: the HTML page is large).
+
+       hostile_documents.py --seeds REPO
+writes small relatives of them into the fuzzing corpora of the repository at REPO.
 """
 
 import argparse
@@ -91,12 +94,30 @@ def pdf_bomb_content(megabytes):
     return b"BT /F1 8 Tf\n" + body + b"ET\n"
 
 
+def seeds(repo):
+    corpus = os.path.join(repo, "fuzz", "corpus")
+    entity = "x" * 500
+    with open(os.path.join(corpus, "fuzz_html", "entity"), "w") as page:
+        page.write(
+            f'<!DOCTYPE html [<!ENTITY e "{entity}">]>\n<html><head><title>'
+            + "&e;" * 20
+            + '</title></head><body><p title="&e;&e;">'
+            + "&e;" * 50
+            + "</p></body></html>\n"
+        )
+    pdf(os.path.join(corpus, "fuzz_pdf", "deflated"), pdf_bomb_content(0))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--html-mb", type=int, default=200)
     parser.add_argument("--pdf-mb", type=int, default=64)
+    parser.add_argument("--seeds", action="store_true")
     args = parser.parse_args()
+    if args.seeds:
+        seeds(args.folder)
+        return
     os.makedirs(args.folder, exist_ok=True)
     entity_epub(os.path.join(args.folder, "entity.epub"))
     big_html(os.path.join(args.folder, "big.html"), args.html_mb)
