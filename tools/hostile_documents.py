@@ -19,6 +19,7 @@ import zlib
 
 
 def entity_epub(path, entity_bytes=50_000, references=50_000):
+    # A fixed time stamp keeps the written file the same from run to run.
     entity = "x" * entity_bytes
     package = (
         '<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -41,10 +42,15 @@ def entity_epub(path, entity_bytes=50_000, references=50_000):
         "<head><title>One</title></head><body><p>First words.</p></body></html>"
     )
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as book:
-        book.writestr("mimetype", "application/epub+zip", zipfile.ZIP_STORED)
-        book.writestr("META-INF/container.xml", container)
-        book.writestr("content.opf", package)
-        book.writestr("c1.xhtml", chapter)
+        for name, text in [
+            ("mimetype", "application/epub+zip"),
+            ("META-INF/container.xml", container),
+            ("content.opf", package),
+            ("c1.xhtml", chapter),
+        ]:
+            member = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
+            member.compress_type = zipfile.ZIP_STORED if name == "mimetype" else zipfile.ZIP_DEFLATED
+            book.writestr(member, text)
 
 
 def big_html(path, megabytes):
@@ -106,6 +112,8 @@ def seeds(repo):
             + "</p></body></html>\n"
         )
     pdf(os.path.join(corpus, "fuzz_pdf", "deflated"), pdf_bomb_content(0))
+    os.makedirs(os.path.join(corpus, "fuzz_epub"), exist_ok=True)
+    entity_epub(os.path.join(corpus, "fuzz_epub", "entity"), entity_bytes=500, references=50)
 
 
 def main():
