@@ -26,6 +26,9 @@ namespace {
 constexpr std::size_t kChunkBytes = 64 * 1024;
 // The start of the page that decides its encoding when it declares none.
 constexpr std::size_t kSniffBytes = std::size_t{1} << 20;
+// A preview parses at most this much of a page even when it has found too little text (a page
+// of nothing but a 200 MB script), which keeps it to a fraction of a second.
+constexpr std::size_t kMaxPreviewBytes = std::size_t{8} << 20;
 
 // True when `head` is UTF-8, allowing a character cut at its end when more of the page follows.
 bool LooksUtf8(std::string_view head, bool whole) {
@@ -125,7 +128,8 @@ public:
         }
         std::string chunk(kChunkBytes, '\0');
         while (wanted_ == 0 || events_.lines.Bytes() < wanted_) {
-            chunk.resize(document_.Read(chunk.data(), kChunkBytes));
+            const bool enough = wanted_ > 0 && fed_ >= kMaxPreviewBytes;
+            chunk.resize(enough ? 0 : document_.Read(chunk.data(), kChunkBytes));
             if (chunk.empty()) {
                 htmlParseChunk(parser_.get(), nullptr, 0, 1);
                 parser_.reset();
@@ -172,11 +176,13 @@ private:
     }
 
     void Feed(const std::string& bytes) {
+        fed_ += bytes.size();
         htmlParseChunk(parser_.get(), bytes.data(), static_cast<int>(bytes.size()), 0);
     }
 
     Document& document_;
     std::size_t wanted_;
+    std::size_t fed_ = 0;  // bytes handed to the parser
     LineEvents events_;
     Parser parser_;
 };

@@ -191,6 +191,21 @@ TEST_F(DocumentConvertersTest, APreviewOfAHugeHtmlPageParsesOnlyItsStart) {
     }));
 }
 
+// A page that is all script up to its text: reading finds the text, a preview stops parsing a
+// few megabytes in rather than wading through the rest of a script of any size.
+TEST_F(DocumentConvertersTest, APreviewGivesUpOnAPageWithoutTextInItsFirstMegabytes) {
+    std::string html = "<html><head><script>\n";
+    const std::string line = "var x = \"" + std::string(200, 'a') + "\";\n";
+    while (html.size() < (std::size_t{9} << 20)) {
+        html += line;
+    }
+    html += "</script></head><body><p>After the script.</p></body></html>";
+    const std::string path = dir.Write("script.html", html).string();
+    EXPECT_EQ(converters.ConvertFile(path, "HTM", 4096, text), 0);
+    EXPECT_EQ(converters.ConvertFile(path, "HTM", 0, text), 19);
+    EXPECT_EQ(text, "After the script.\r\n");
+}
+
 // One page whose deflated content stream of some kilobytes draws six million glyphs, one line
 // over another: a preview stops drawing it early, reading stops at what a page can hold, and
 // both say that the rest of the page is left out.
