@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libarchive-dev libxml2-dev libpoppler-cpp-dev libopencc-dev
+    qt6-base-dev libarchive-dev libxml2-dev libpoppler-cpp-dev libpoppler-private-dev libopencc-dev
     fonts-wqy-microhei fonts-dejavu-core xvfb xauth imagemagick xdotool
     unicode-data
     dpkg-dev file desktop-file-utils appstream

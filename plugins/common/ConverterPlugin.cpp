@@ -1,5 +1,5 @@
-// The three exports every converter offers. The document is read whole through the stream
-// record and converted as far as the program's reads ask for.
+// The three exports every converter offers. The document is read through the stream record and
+// converted as far as the program's reads ask for; a preview says beforehand how little it wants.
 
 #include "common/ConverterPlugin.h"
 
@@ -12,6 +12,7 @@ namespace vellumar::plugin {
 namespace {
 
 // The program converts one document at a time.
+std::unique_ptr<Document> document;
 std::unique_ptr<TextSource> source;
 std::string converted;  // text produced and not yet handed out starts at `served`
 std::size_t served = 0;
@@ -21,6 +22,7 @@ bool utf8Allowed = false;              // the program reads `textCodePage`
 
 void Reset() {
     source.reset();
+    document.reset();
     std::string().swap(converted);
     served = 0;
     askedPage = nullptr;
@@ -56,32 +58,6 @@ void Produce(std::size_t wanted) {
     }
 }
 
-bool ReadDocument(ConverterStream* stream, std::string& document) {
-    std::uint32_t low = 0;
-    std::uint32_t high = 0;
-    if (stream->getSize(stream, &low, &high) != 0) {
-        return false;
-    }
-    std::uint64_t size = (std::uint64_t{high} << 32) | low;
-    std::int32_t start = 0;
-    if (stream->seekFile(stream, &start, nullptr, 0) != 0) {
-        return false;
-    }
-    document.resize(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < document.size()) {
-        auto ask =
-            static_cast<std::uint32_t>(std::min<std::size_t>(document.size() - done, 1 << 20));
-        std::uint32_t got = 0;
-        if (stream->readBytes(stream, document.data() + done, ask, &got) != 0 || got == 0) {
-            break;
-        }
-        done += got;
-    }
-    document.resize(done);
-    return true;
-}
-
 const CodePage& OutputPage(const ConverterStream* stream) {
     if (stream->size >= kConverterStreamWithCodePage) {
         if (const CodePage* page = CodePage::ForNumber(static_cast<int>(stream->codePage))) {
@@ -91,7 +67,47 @@ const CodePage& OutputPage(const ConverterStream* stream) {
     return CodePage::Running();
 }
 
+std::size_t WantedText(const ConverterStream* stream) {
+    return stream->size >= kConverterStreamWithWanted ? stream->wanted : 0;
+}
+
 }  // namespace
+
+std::uint64_t Document::Size() const {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    if (stream_->getSize(stream_, &low, &high) != 0) {
+        return 0;
+    }
+    return (std::uint64_t{high} << 32) | low;
+}
+
+std::size_t Document::Read(char* into, std::size_t most) {
+    std::size_t done = 0;
+    while (done < most) {
+        const auto ask = static_cast<std::uint32_t>(std::min<std::size_t>(most - done, 1 << 20));
+        std::uint32_t got = 0;
+        if (stream_->readBytes(stream_, into + done, ask, &got) != 0 || got == 0) {
+            break;
+        }
+        done += got;
+    }
+    return done;
+}
+
+std::string Document::ReadAll() {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    const std::int32_t start = 0;
+    if (stream_->getSize(stream_, &low, &high) != 0 ||
+        stream_->seekFile(stream_, &start, nullptr, 0) != 0) {
+        throw ConversionFailed{};
+    }
+    std::string bytes(static_cast<std::size_t>((std::uint64_t{high} << 32) | low), '\0');
+    bytes.resize(Read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
 }  // namespace vellumar::plugin
 
 using namespace vellumar::plugin;
@@ -102,13 +118,10 @@ VMR_EXPORT int CreateConverter(ConverterStream* stream) {
         return 1;
     }
     try {
-        std::string document;
-        if (!ReadDocument(stream, document)) {
-            return 1;
-        }
         askedPage = &OutputPage(stream);
         utf8Allowed = stream->size >= vellumar::kConverterStreamWithTextCodePage;
-        source = OpenText(std::move(document), *askedPage);
+        document = std::make_unique<Document>(stream);
+        source = OpenText(*document, Request{*askedPage, WantedText(stream)});
         return 0;
     } catch (...) {
         Reset();

@@ -26,6 +26,14 @@ const std::set<std::string_view>& DroppedElements() {
 
 }  // namespace
 
+bool IsBlockElement(std::string_view name) {
+    return BlockElements().count(name) != 0;
+}
+
+bool IsDroppedElement(std::string_view name) {
+    return DroppedElements().count(name) != 0;
+}
+
 void HtmlLines::Text(std::string_view utf8, bool preformatted) {
     if (preformatted) {
         for (char c : utf8) {
@@ -61,6 +69,7 @@ void HtmlLines::EndLine(bool always) {
         line_.pop_back();
     }
     if (!line_.empty() || always) {
+        endedBytes_ += line_.size() + 2;
         lines_.push_back(std::move(line_));
     }
     line_.clear();
@@ -68,15 +77,23 @@ void HtmlLines::EndLine(bool always) {
 
 std::vector<std::string> HtmlLines::Take() {
     EndLine(false);
+    endedBytes_ = 0;
     return std::move(lines_);
 }
 
 std::string HtmlLines::Join() {
+    EndLine(false);
+    return JoinEnded();
+}
+
+std::string HtmlLines::JoinEnded() {
     std::string text;
-    for (const auto& line : Take()) {
+    for (const auto& line : lines_) {
         text += line;
         text += "\r\n";
     }
+    lines_.clear();
+    endedBytes_ = 0;
     return text;
 }
 
@@ -96,14 +113,14 @@ void WalkHtml(const xmlNode* node, HtmlLines& out, bool preformatted) {
             continue;
         }
         std::string_view name = ElementName(node);
-        if (DroppedElements().count(name) != 0) {
+        if (IsDroppedElement(name)) {
             continue;
         }
         if (name == "br") {
             out.EndLine(true);
             continue;
         }
-        bool block = BlockElements().count(name) != 0;
+        bool block = IsBlockElement(name);
         if (block) {
             out.EndLine(false);
         }

@@ -19,16 +19,28 @@ public:
     std::vector<std::string> Take();
     /// Every line so far, each followed by CR LF.
     std::string Join();
+    /// The lines ended so far, each followed by CR LF; the current line stays to be continued.
+    std::string JoinEnded();
+    /// Bytes of text gathered and not yet joined, the current line included.
+    std::size_t Bytes() const { return endedBytes_ + line_.size(); }
+    /// Bytes of the lines ended so far, with their line ends.
+    std::size_t EndedBytes() const { return endedBytes_; }
 
 private:
     std::vector<std::string> lines_;
     std::string line_;
+    std::size_t endedBytes_ = 0;  // in lines_, with their line ends
     bool pendingSpace_ = false;
 };
 
 /// Adds the text of `node` and its following siblings: block elements become lines; scripts,
 /// styles and pictures are dropped.
 void WalkHtml(const xmlNode* node, HtmlLines& out, bool preformatted = false);
+
+/// Elements that stand on lines of their own.
+bool IsBlockElement(std::string_view name);
+/// Elements whose content is no text to read (scripts, styles, pictures).
+bool IsDroppedElement(std::string_view name);
 
 /// An element's name, or an empty text.
 std::string_view ElementName(const xmlNode* node);

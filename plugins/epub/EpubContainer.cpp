@@ -40,10 +40,15 @@ bool IsHtml(std::string_view name) {
     return HasExtension(name, {".xhtml", ".html", ".htm", ".xht"});
 }
 
-// Reads one member's bytes; false when the member is damaged or too large.
-bool ReadData(archive* reader, std::string& bytes) {
+// Reads one member's bytes, or its first `prefix` bytes when that is above 0; false when the
+// member is damaged or too large.
+bool ReadData(archive* reader, std::string& bytes, std::size_t prefix) {
     char buffer[65536];
     for (;;) {
+        if (prefix > 0 && bytes.size() >= prefix) {
+            bytes.resize(prefix);
+            return true;
+        }
         const la_ssize_t got = archive_read_data(reader, buffer, sizeof buffer);
         if (got == 0) {
             return true;
@@ -55,9 +60,21 @@ bool ReadData(archive* reader, std::string& bytes) {
     }
 }
 
+// The package and the container file list a book's parts; a real one is well under a megabyte.
+// Anything larger is read as a book without a package rather than parsed into a tree of
+// hundreds of megabytes.
+constexpr std::size_t kMaxPackageBytes = std::size_t{8} << 20;
+// The most text taken from one element or attribute of the package: a title, a path, an id.
+constexpr std::size_t kMaxFieldBytes = 4096;
+
 using XmlDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
+// Entities are left as references (no XML_PARSE_NOENT), the DTD is neither loaded nor used, and
+// the size is capped: what comes out of the tree is then bounded by what went in.
 XmlDoc ParseXml(const std::string& bytes) {
+    if (bytes.size() > kMaxPackageBytes) {
+        return XmlDoc(nullptr, &xmlFreeDoc);
+    }
     return XmlDoc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                 XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
                                     XML_PARSE_NONET),
@@ -68,23 +85,38 @@ std::string_view LocalName(const xmlNode* node) {
     return node->name != nullptr ? reinterpret_cast<const char*>(node->name) : "";
 }
 
-std::string Attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr) {
-        return {};
+// Appends the text below `node` and its following siblings, up to kMaxFieldBytes. An entity
+// reference adds nothing: expanding it is how a file of a few kilobytes that repeats one large
+// entity becomes gigabytes of text (libxml2's own content getters expand them).
+void AppendText(const xmlNode* node, std::string& text) {
+    for (; node != nullptr && text.size() < kMaxFieldBytes; node = node->next) {
+        if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) &&
+            node->content != nullptr) {
+            const std::string_view piece = reinterpret_cast<const char*>(node->content);
+            text.append(piece.substr(0, kMaxFieldBytes - text.size()));
+        } else if (node->type == XML_ELEMENT_NODE) {
+            AppendText(node->children, text);
+        }
     }
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
+}
+
+// An attribute as written on the element; defaults a DTD might declare play no part.
+std::string Attribute(const xmlNode* node, const char* name) {
+    for (const xmlAttr* attribute = node->properties; attribute != nullptr;
+         attribute = attribute->next) {
+        if (attribute->name != nullptr &&
+            std::string_view(reinterpret_cast<const char*>(attribute->name)) == name) {
+            std::string text;
+            AppendText(attribute->children, text);
+            return text;
+        }
+    }
+    return {};
 }
 
 std::string Content(const xmlNode* node) {
-    xmlChar* value = xmlNodeGetContent(node);
-    if (value == nullptr) {
-        return {};
-    }
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
+    std::string text;
+    AppendText(node->children, text);
     return text;
 }
 
@@ -267,12 +299,12 @@ bool EpubArchive::Seek(std::size_t index) {
     return true;
 }
 
-std::optional<std::string> EpubArchive::Read(std::size_t index) {
+std::optional<std::string> EpubArchive::Read(std::size_t index, std::size_t prefix) {
     if (index >= names_.size() || !Seek(index)) {
         return std::nullopt;
     }
     std::string bytes;
-    if (!ReadData(reader_, bytes)) {
+    if (!ReadData(reader_, bytes, prefix)) {
         archive_read_free(reader_);
         reader_ = nullptr;
         return std::nullopt;

@@ -23,8 +23,9 @@ public:
 
     /// Regular members in the container's order.
     const std::vector<std::string>& Names() const { return names_; }
-    /// The bytes of member `index`; nothing when it is damaged or too large.
-    std::optional<std::string> Read(std::size_t index);
+    /// The bytes of member `index`; nothing when it is damaged or too large. A `prefix` above 0
+    /// reads only that many bytes of it, as a preview needs, and a larger member is then no fault.
+    std::optional<std::string> Read(std::size_t index, std::size_t prefix = 0);
 
 private:
     bool Open();

@@ -5,6 +5,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@ namespace vellumar::plugin {
 namespace {
 
 using HtmlDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+// A preview parses no more of a document than this many bytes per byte of text it wants (at least
+// a megabyte, for documents that open with long styles): a chapter of 60 MB is not parsed whole
+// for the first screen.
+constexpr std::size_t kPreviewBytesPerTextByte = 64;
+constexpr std::size_t kMinPreviewDocumentBytes = std::size_t{1} << 20;
 
 const xmlNode* FindElement(const xmlNode* node, bool (*wanted)(std::string_view name)) {
     for (; node != nullptr; node = node->next) {
@@ -50,14 +57,18 @@ std::string LineOf(const xmlNode* node) {
 
 class EpubText final : public TextSource {
 public:
-    explicit EpubText(EpubBook book) : book_(std::move(book)) {}
+    EpubText(EpubBook book, std::size_t wanted)
+        : book_(std::move(book)),
+          prefix_(wanted > 0 ? std::max(kMinPreviewDocumentBytes, wanted * kPreviewBytesPerTextByte)
+                             : 0) {}
 
     bool Next(std::string& text) override {
         if (next_ >= book_.documents.size()) {
             return false;
         }
         // A damaged document ends the book: what came before it stays.
-        const std::optional<std::string> document = book_.archive->Read(book_.documents[next_++]);
+        const std::optional<std::string> document =
+            book_.archive->Read(book_.documents[next_++], prefix_);
         if (!document) {
             next_ = book_.documents.size();
             return false;
@@ -116,6 +127,7 @@ private:
     }
 
     EpubBook book_;
+    std::size_t prefix_;  // bytes of each document parsed; 0 for all
     std::size_t next_ = 0;
     std::string lastTitle_;
 };
@@ -123,8 +135,8 @@ private:
 }  // namespace
 
 // EPUB documents are UTF-8 XHTML: the running code page plays no part in reading them.
-std::unique_ptr<TextSource> OpenText(std::string document, const CodePage&) {
-    return std::make_unique<EpubText>(ReadEpub(std::move(document)));
+std::unique_ptr<TextSource> OpenText(Document& document, const Request& request) {
+    return std::make_unique<EpubText>(ReadEpub(document.ReadAll()), request.wanted);
 }
 
 }  // namespace vellumar::plugin

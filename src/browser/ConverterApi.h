@@ -34,6 +34,9 @@ struct ConverterStream {
     /// Set by the plug-in once it hands out text: the code page that text is in, 65001 when it
     /// is UTF-8 because the document holds characters `codePage` cannot show; 0 = `codePage`.
     std::uintptr_t textCodePage;
+    /// The most text, in bytes, the program will read from this conversion (a preview's few
+    /// kilobytes); 0 when it reads everything. A plug-in may stop converting beyond it.
+    std::uintptr_t wanted;
 };
 
 /// 0 when the plug-in is ready to produce text.
@@ -53,5 +56,8 @@ inline constexpr std::size_t kConverterStreamWithCodePage =
 /// Offset just past the text code page field.
 inline constexpr std::size_t kConverterStreamWithTextCodePage =
     offsetof(ConverterStream, textCodePage) + sizeof(std::uintptr_t);
+/// Offset just past the wanted-text field.
+inline constexpr std::size_t kConverterStreamWithWanted =
+    offsetof(ConverterStream, wanted) + sizeof(std::uintptr_t);
 
 }  // namespace vellumar

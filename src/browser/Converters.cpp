@@ -224,6 +224,8 @@ std::int64_t Converters::ConvertDocument(const Plugin& plugin, const std::string
     stream.seekFile = &SeekFile;
     stream.readBytes = &ReadBytes;
     stream.codePage = static_cast<std::uintptr_t>(CodePage::Running().Number());
+    // Tells the plug-in how far a preview reads, so that it converts no more than that.
+    stream.wanted = limit > 0 ? static_cast<std::uintptr_t>(limit) : 0;
 
     std::vector<char> buffer(kConverterStep);
     try {

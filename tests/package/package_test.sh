@@ -25,7 +25,7 @@ deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = vellumar ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libc6 libqt6widgets6 libqt6network6 libarchive13 libxml2 libpoppler-cpp \
+for needed in libc6 libqt6widgets6 libqt6network6 libarchive13 libxml2 libpoppler \
     qt6-qpa-plugins; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed"
 done

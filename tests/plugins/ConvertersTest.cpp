@@ -53,17 +53,17 @@ TEST(PluginLoadTest, EveryBuiltPluginLoadsWithItsExports) {
 
 class ConverterCallTest : public ::testing::Test {
 protected:
-    std::vector<std::uint32_t> Asks(std::uintptr_t& recordSize) {
+    std::vector<std::uint32_t> Asks(std::uintptr_t& recordSize, std::uintptr_t& wanted) {
         const std::string path = std::string(VELLUMAR_RECORDING_CONVERTER_DIR) + "/vmrdoc.so";
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
         EXPECT_NE(module, nullptr);
         if (module == nullptr) {
             return {};
         }
-        using Recorded = const std::uint32_t* (*)(std::size_t*, std::uintptr_t*);
+        using Recorded = const std::uint32_t* (*)(std::size_t*, std::uintptr_t*, std::uintptr_t*);
         auto recorded = reinterpret_cast<Recorded>(dlsym(module, "RecordedAsks"));
         std::size_t count = 0;
-        const std::uint32_t* asks = recorded(&count, &recordSize);
+        const std::uint32_t* asks = recorded(&count, &recordSize, &wanted);
         std::vector<std::uint32_t> result(asks, asks + count);
         dlclose(module);
         return result;
@@ -73,6 +73,7 @@ protected:
     Converters converters{VELLUMAR_RECORDING_CONVERTER_DIR};
 };
 
+// The plug-in learns beforehand how much text a preview wants, so that it converts no more.
 TEST_F(ConverterCallTest, PreviewAsksOnceAndFullReadGoesInBufferSteps) {
     std::string document(150000, 'x');
     for (std::size_t i = 0; i < document.size(); i += 7) {
@@ -81,15 +82,18 @@ TEST_F(ConverterCallTest, PreviewAsksOnceAndFullReadGoesInBufferSteps) {
     const auto path = dir.Write("book.doc", document).string();
     std::string text;
     std::uintptr_t recordSize = 0;
+    std::uintptr_t wanted = 0;
 
     EXPECT_EQ(converters.ConvertFile(path, "DOC", 4096, text), 4096);
     EXPECT_EQ(text, document.substr(0, 4096));
-    EXPECT_EQ(Asks(recordSize), (std::vector<std::uint32_t>{4096}));
+    EXPECT_EQ(Asks(recordSize, wanted), (std::vector<std::uint32_t>{4096}));
     EXPECT_EQ(recordSize, sizeof(ConverterStream));
+    EXPECT_EQ(wanted, 4096u);
 
     EXPECT_EQ(converters.ConvertFile(path, "DOC", 0, text), 150000);
     EXPECT_EQ(text, document);
-    EXPECT_EQ(Asks(recordSize), (std::vector<std::uint32_t>{65536, 65536, 65536, 65536}));
+    EXPECT_EQ(Asks(recordSize, wanted), (std::vector<std::uint32_t>{65536, 65536, 65536, 65536}));
+    EXPECT_EQ(wanted, 0u);
 }
 
 TEST_F(ConverterCallTest, ResultsForMissingPluginsUnopenableFilesAndUnknownCodes) {

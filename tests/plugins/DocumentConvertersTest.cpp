@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
 
+#include "MemoryCap.h"
 #include "TempDir.h"
 #include "browser/Converters.h"
 
@@ -11,27 +13,48 @@ namespace {
 
 using testing::TempDir;
 
-// A PDF of one text line per entry of each page, in the base-14 Helvetica font.
-std::string WritePdf(const std::vector<std::vector<std::string>>& pages) {
-    std::vector<std::string> objects;
-    std::string kids;
-    const std::size_t fontObject = 3 + 2 * pages.size();
-    for (std::size_t i = 0; i < pages.size(); ++i) {
+std::string Deflate(const std::string& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string packed(size, '\0');
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                        reinterpret_cast<const Bytef*>(bytes.data()),
+                        static_cast<uLong>(bytes.size()), 9),
+              Z_OK);
+    packed.resize(size);
+    return packed;
+}
+
+// A PDF of one text line per entry of each page, in the base-14 Helvetica font. Pages given as
+// `contents` are content streams of their own, stored deflated.
+std::string WritePdf(const std::vector<std::vector<std::string>>& pages,
+                     const std::vector<std::string>& contents = {}) {
+    std::vector<std::string> streams;
+    for (const auto& lines : pages) {
         std::string content = "BT /F1 14 Tf 20 170 Td";
-        for (const auto& line : pages[i]) {
+        for (const auto& line : lines) {
             content += " (" + line + ") Tj 0 -24 Td";
         }
-        content += " ET";
+        streams.push_back("<< /Length " + std::to_string(content.size() + 3) + " >>\nstream\n" +
+                          content + " ET\nendstream");
+    }
+    for (const auto& content : contents) {
+        const std::string packed = Deflate(content);
+        streams.push_back("<< /Length " + std::to_string(packed.size()) +
+                          " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream");
+    }
+    std::vector<std::string> objects;
+    std::string kids;
+    const std::size_t fontObject = 3 + 2 * streams.size();
+    for (std::size_t i = 0; i < streams.size(); ++i) {
         const std::size_t page = 3 + 2 * i;
         kids += std::to_string(page) + " 0 R ";
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 200] /Contents " +
                           std::to_string(page + 1) + " 0 R /Resources << /Font << /F1 " +
                           std::to_string(fontObject) + " 0 R >> >> >>");
-        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" +
-                          content + "\nendstream");
+        objects.push_back(streams[i]);
     }
     objects.insert(objects.begin(), "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                                        std::to_string(pages.size()) + " >>");
+                                        std::to_string(streams.size()) + " >>");
     objects.insert(objects.begin(), "<< /Type /Catalog /Pages 2 0 R >>");
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
 
@@ -147,6 +170,78 @@ TEST_F(DocumentConvertersTest, DocumentsBeyondTheRunningCodePageArriveAsUtf8) {
         Convert(c.name, c.bytes, c.code);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(textCodePage, c.page);
+    }
+}
+
+// 32 MB of HTML: parsed whole it takes some 200 MB; a preview reads and parses only its start.
+TEST_F(DocumentConvertersTest, APreviewOfAHugeHtmlPageParsesOnlyItsStart) {
+    if (!testing::kMemoryCapWorks) {
+        GTEST_SKIP() << "address space limits do not work under a sanitizer";
+    }
+    std::string html = "<html><body>";
+    const std::string paragraph = "<p>" + std::string(200, 'w') + "</p>\n";
+    while (html.size() < (std::size_t{32} << 20)) {
+        html += paragraph;
+    }
+    const std::string path = dir.Write("huge.html", html).string();
+    std::string().swap(html);
+    EXPECT_TRUE(testing::RunUnderMemoryCap(std::size_t{128} << 20, [&] {
+        converters.ConvertFile(path, "HTM", 4096, text);
+        return text.size() == 4096 && text.rfind(std::string(200, 'w') + "\r\n", 0) == 0;
+    }));
+}
+
+// A page that is all script up to its text: reading finds the text, a preview stops parsing a
+// few megabytes in rather than wading through the rest of a script of any size.
+TEST_F(DocumentConvertersTest, APreviewGivesUpOnAPageWithoutTextInItsFirstMegabytes) {
+    std::string html = "<html><head><script>\n";
+    const std::string line = "var x = \"" + std::string(200, 'a') + "\";\n";
+    while (html.size() < (std::size_t{9} << 20)) {
+        html += line;
+    }
+    html += "</script></head><body><p>After the script.</p></body></html>";
+    const std::string path = dir.Write("script.html", html).string();
+    EXPECT_EQ(converters.ConvertFile(path, "HTM", 4096, text), 0);
+    EXPECT_EQ(converters.ConvertFile(path, "HTM", 0, text), 19);
+    EXPECT_EQ(text, "After the script.\r\n");
+}
+
+// One page whose deflated content stream of some kilobytes draws six million glyphs, one line
+// over another: a preview stops drawing it early, reading stops at what a page can hold, and
+// both say that the rest of the page is left out.
+TEST_F(DocumentConvertersTest, APageDrawingMillionsOfGlyphsIsCut) {
+    if (!testing::kMemoryCapWorks) {
+        GTEST_SKIP() << "address space limits do not work under a sanitizer";
+    }
+    std::string bomb = "BT /F1 8 Tf\n";
+    const std::string line = "0 -10 Td (The quick brown fox jumps over the lazy dog) Tj\n";
+    while (bomb.size() < (std::size_t{8} << 20)) {
+        bomb += "1 0 0 1 20 190 Tm\n";
+        for (int i = 0; i < 18; ++i) {
+            bomb += line;
+        }
+    }
+    bomb += "ET";
+    const std::string path = dir.Write("bomb.pdf", WritePdf({{"First page"}}, {bomb})).string();
+    std::string().swap(bomb);
+    const std::string cut =
+        "[The rest of this page is left out: it draws more text than a page holds.]\r\n";
+    struct Case {
+        const char* what;
+        std::int64_t limit;
+        std::size_t headroom;
+    };
+    const Case cases[] = {
+        {"a preview", 4096, std::size_t{128} << 20},
+        {"reading it", 0, std::size_t{384} << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(testing::RunUnderMemoryCap(c.headroom, [&] {
+            converters.ConvertFile(path, "PDF", c.limit, text);
+            return text.rfind("First page\r\n\r\n", 0) == 0 && text.ends_with(cut) &&
+                   text.size() < (std::size_t{16} << 20);
+        }));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../browser/ArchiveFixture.h"
+#include "MemoryCap.h"
 #include "TempDir.h"
 #include "book/ChapterRules.h"
 #include "browser/Converters.h"
@@ -129,6 +130,55 @@ TEST_F(EpubConverterTest, WithoutAPackageEveryDocumentIsReadInContainerOrder) {
               "第一章 入山\r\n山中无甲子，\r\n寒尽不知年。\r\n"
               "\r\n山居笔记\r\n第二章 归来\r\n归来\r\n见月明。\r\n"
               "\r\n注释\r\n一条注释。\r\n");
+}
+
+// A package of a kilobyte that names one 50 KB entity 50,000 times stands for 2.5 GB of text
+// when references are expanded. They add nothing: the book's title is "One", which the document
+// repeats as its own title, so its heading stands in for it.
+TEST_F(EpubConverterTest, EntitiesDeclaredInThePackageAreNeverExpanded) {
+    if (!testing::kMemoryCapWorks) {
+        GTEST_SKIP() << "address space limits do not work under a sanitizer";
+    }
+    std::string references;
+    for (int i = 0; i < 50000; ++i) {
+        references += "&e;";
+    }
+    const std::string entity =
+        "<!DOCTYPE package [<!ENTITY e \"" + std::string(50000, 'x') + "\">]>";
+    const std::string chapter = Xhtml("One", "<h1>Heading</h1><p>First words.</p>");
+    struct Case {
+        const char* what;
+        std::string package;
+    };
+    const Case cases[] = {
+        {"in the title",
+         "<?xml version=\"1.0\"?>" + entity + "<package><metadata><title>One" + references +
+             "</title></metadata><manifest><item id=\"c1\" href=\"c1.xhtml\" "
+             "media-type=\"application/xhtml+xml\"/></manifest><spine><itemref idref=\"c1\"/>"
+             "</spine></package>"},
+        {"in an attribute",
+         "<?xml version=\"1.0\"?>" + entity +
+             "<package><metadata><title>One</title></metadata><manifest><item id=\"c1\" "
+             "href=\"c1.xhtml\" media-type=\"application/xhtml+xml\"/></manifest><spine>"
+             "<itemref idref=\"c1\" linear=\"" +
+             references + "\"/></spine></package>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        members = {{"mimetype", "application/epub+zip"},
+                   {"META-INF/container.xml", kContainer},
+                   {"OEBPS/content.opf", c.package},
+                   {"OEBPS/c1.xhtml", chapter}};
+        const std::string path = (dir.Path() / "book.epub").string();
+        testing::WriteZip(path, members);
+        for (const std::int64_t limit : {std::int64_t{4096}, std::int64_t{0}}) {
+            SCOPED_TRACE(limit);
+            EXPECT_TRUE(testing::RunUnderMemoryCap(std::size_t{256} << 20, [&] {
+                converters.ConvertFile(path, "EPU", limit, text);
+                return text == "Heading\r\nFirst words.\r\n";
+            }));
+        }
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ std::string document;
 std::size_t served = 0;
 std::vector<std::uint32_t> asks;
 std::uintptr_t recordSize = 0;
+std::uintptr_t wanted = 0;
 
 }  // namespace
 
@@ -24,6 +25,7 @@ VMR_EXPORT int CreateConverter(ConverterStream* stream) {
     asks.clear();
     served = 0;
     recordSize = stream->size;
+    wanted = stream->size >= vellumar::kConverterStreamWithWanted ? stream->wanted : ~0u;
     std::uint32_t low = 0;
     std::uint32_t high = 0;
     if (stream->getSize(stream, &low, &high) != 0) {
@@ -58,9 +60,12 @@ VMR_EXPORT int CloseConverter(ConverterStream*) {
     return 0;
 }
 
-/// The sizes asked for since the last CreateConverter, and the record size the program gave.
-VMR_EXPORT const std::uint32_t* RecordedAsks(std::size_t* count, std::uintptr_t* size) {
+/// The sizes asked for since the last CreateConverter, the record size the program gave and the
+/// text it said it wants.
+VMR_EXPORT const std::uint32_t* RecordedAsks(std::size_t* count, std::uintptr_t* size,
+                                             std::uintptr_t* wantedText) {
     *count = asks.size();
     *size = recordSize;
+    *wantedText = wanted;
     return asks.data();
 }
