@@ -12,7 +12,9 @@
 namespace vellumar {
 namespace {
 
-constexpr std::array kSignals = {SIGTERM, SIGHUP};
+// Ctrl+C in a terminal (SIGINT) ends a run as gracefully as a shutdown (SIGTERM) or a closed
+// terminal (SIGHUP): the settings and reading positions are saved.
+constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP};
 
 // The handler may only touch what is async-signal-safe: an atomic descriptor and write().
 std::atomic<int> g_writeEnd{-1};

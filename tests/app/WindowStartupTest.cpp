@@ -246,17 +246,18 @@ TEST_F(WindowStartupTest, CancellingTheQuestionAboutChangesKeepsTheProgramRunnin
     EXPECT_EQ(reading->storedState, 1);
 }
 
-TEST(SignalPipeTest, TermAndHangUpArriveOnTheEventLoop) {
+TEST(SignalPipeTest, InterruptTermAndHangUpArriveOnTheEventLoop) {
     std::vector<int> received;
     SignalPipe pipe([&received](int signal) { received.push_back(signal); });
     ASSERT_TRUE(pipe.Active());
+    ASSERT_EQ(std::raise(SIGINT), 0);
     ASSERT_EQ(std::raise(SIGTERM), 0);
     ASSERT_EQ(std::raise(SIGHUP), 0);
     EXPECT_TRUE(received.empty()) << "nothing runs inside the handler";
-    for (int round = 0; round < 100 && received.size() < 2; ++round) {
+    for (int round = 0; round < 100 && received.size() < 3; ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP}));
+    EXPECT_EQ(received, (std::vector<int>{SIGINT, SIGTERM, SIGHUP}));
 }
 
 }  // namespace
