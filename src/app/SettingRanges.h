@@ -36,9 +36,10 @@ inline constexpr IntRange kFace{0, 2147483647};
 inline constexpr IntRange kLineSpace{1, 100};
 /// Page margins in pixels, as the options dialog offers them.
 inline constexpr IntRange kMargin{1, 100};
-/// The pixel height of a font (either sign): the book is drawn with characters three times as
-/// tall while they are smoothed, which stays a few megabytes at this bound.
-inline constexpr IntRange kFontHeight{4, 400};
+/// The pixel height of a font (either sign): at the bound a window of the default size still
+/// shows a line of text, and the characters smoothed at three times that height take a
+/// scratch bitmap of a few megabytes.
+inline constexpr IntRange kFontHeight{4, 256};
 
 }  // namespace setting_ranges
 

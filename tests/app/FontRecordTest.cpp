@@ -57,7 +57,7 @@ TEST(FontRecordTest, WindowEdgeKeepsStylesAndSize) {
 
     QFont typed = qfont;
     typed.setPixelSize(5000);  // a size typed into the font dialog
-    EXPECT_EQ(FromQFont(typed, stored).height, -400);
+    EXPECT_EQ(FromQFont(typed, stored).height, -256);
 
     FontSpec canvasFont = ToCanvasFont(stored);
     EXPECT_EQ(canvasFont.family, "Arial");

@@ -106,14 +106,14 @@ TEST_F(ProgramEndTest, AHugeBookFontStartsTheReadingWindowWithTheLargestFontInRa
                   Reading() + "[face0]\nbookfont=" + font + "\ntitlefont=" + font + "\n");
         Start();
         ASSERT_TRUE(state->readingActive);
-        EXPECT_EQ(std::abs(state->appearance.textFont.height), 400);
-        EXPECT_EQ(std::abs(state->appearance.titleFont.height), 400);
-        EXPECT_EQ(std::abs(reading->Book().Font().height), 400);
+        EXPECT_EQ(std::abs(state->appearance.textFont.height), 256);
+        EXPECT_EQ(std::abs(state->appearance.titleFont.height), 256);
+        EXPECT_EQ(std::abs(reading->Book().Font().height), 256);
         EXPECT_FALSE(reading->Book().grab().isNull()) << "a page is drawn with it";
         explorer->close();
         EXPECT_TRUE(End());
         EXPECT_NE(Settings().find("\nbookfont=Tahoma,1,0," +
-                                  std::string(height[0] == '-' ? "-" : "") + "400,"),
+                                  std::string(height[0] == '-' ? "-" : "") + "256,"),
                   std::string::npos)
             << Settings();
     }
