@@ -3,7 +3,6 @@
 #include <langinfo.h>
 
 #include <QApplication>
-#include <QPointer>
 #include <QSessionManager>
 #include <clocale>
 #include <cstring>
@@ -11,6 +10,8 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "app/ExitDialogs.h"
+#include "app/GracefulClose.h"
 #include "app/Instances.h"
 #include "app/Lifecycle.h"
 #include "app/SignalPipe.h"
@@ -45,45 +46,40 @@ int RunNormal(QApplication& app, std::string_view pathArgument, const WindowStar
         // Only the main window's close ends the run: not a hidden window, the tray, nor the
         // last message box closing.
         QApplication::setQuitOnLastWindowClosed(false);
-        // Listening starts before the windows, so that a run still busy starting (a message
-        // box open) is found too, and goes on until the state is saved, so that a closing run
-        // is waited for.
-        QPointer<QWidget> window;
-        bool closeRequested = false;
-        // Every way of being asked to end goes through the main window's close, which asks
-        // about unsaved changes; a reader who cancels keeps the program running.
-        const auto closeGracefully = [&window, &closeRequested] {
-            closeRequested = true;
-            if (window && window->close()) {
-                QCoreApplication::quit();
-            }
-        };
+        ExitDialogs dialogs;
+        GracefulClose close(state.programDir, dialogs);
         // The signals are caught before the instance can be found, so that nobody who found
-        // it can end it without the saving.
-        SignalPipe signalPipe([&closeGracefully](int) { closeGracefully(); });
-        InstanceListener listener(closeGracefully);
+        // it can end it without the saving. Listening starts before the windows, so that a run
+        // still busy starting (a message box open) is found too, and goes on until the state is
+        // saved, so that a closing run is waited for.
+        SignalPipe signalPipe([&close](int) { close.RequestBySignal(); });
+        InstanceListener listener([&close] { close.Request(); });
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                         [&window](QSessionManager& manager) {
-                             if (window && !window->close()) {
+                         [&close](QSessionManager& manager) {
+                             if (!close.Request()) {
                                  manager.cancel();
                              }
                          });
         StartupTrace trace;
         std::unique_ptr<QWidget> mainWindow = startWindows(state);
-        window = mainWindow.get();
         if (mainWindow) {
             trace.Watch(*mainWindow);
+            dialogs.Watch(*mainWindow);
         }
-        if (mainWindow && !closeRequested) {
+        const bool requestedWhileStarting = close.Requested();
+        close.SetWindow(mainWindow.get());
+        if (mainWindow && !requestedWhileStarting) {
             exitCode = app.exec();
         } else if (mainWindow) {
             // Asked to close while starting: close as the user would, without waiting.
             mainWindow->close();
             exitCode = 0;
         }
+        dialogs.BeginGathering();
         mainWindow.reset();
-        // The user has been told; the exit code tells scripts.
-        if (!SaveApplicationState(state) && exitCode == 0) {
+        const bool saved = SaveApplicationState(state);
+        // The user has been told, once; the exit code tells scripts.
+        if ((!dialogs.FinishGathering() || !saved) && exitCode == 0) {
             exitCode = 1;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/SettingRanges.h"
 #include "platform/IniFile.h"
 
 namespace vellumar {
@@ -56,7 +57,8 @@ std::optional<FontRecord> StringToFont(std::string_view text) {
     font.name = std::string(fields[0]);
     font.charset = *charset & 0xFF;
     font.color = *color;
-    font.height = *height;
+    // A height out of range would stall or crash the drawing of every page.
+    font.height = ClampFontHeight(*height);
     font.bold = fields[4] == "1";
     font.italic = fields[5] == "1";
     font.underline = fields[6] == "1";

@@ -36,7 +36,8 @@ FontRecord WindowFont();
 /// "1" or "0".
 std::string FontToString(const FontRecord& font);
 
-/// Reads the stored form. A style is on exactly when its flag field is "1". Returns nullopt,
+/// Reads the stored form. A style is on exactly when its flag field is "1"; the height is brought
+/// into range (`ClampFontHeight`). Returns nullopt,
 /// and the caller keeps the font it had, when there are fewer than eight fields or the
 /// character set, colour or height is not a number.
 std::optional<FontRecord> StringToFont(std::string_view text);

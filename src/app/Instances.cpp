@@ -20,6 +20,14 @@ namespace {
 const char kCloseRequest[] = "close\n";
 constexpr int kConnectWaitMs = 1000;
 
+/// Only a socket of this user can be an instance: anything else in the folder (a file someone
+/// put there) is neither connected to nor removed.
+bool IsOwnSocket(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode) &&
+           info.st_uid == ::getuid();
+}
+
 /// The first instance that still answers, or an empty name when none does. Sockets left
 /// behind by an instance that crashed refuse the connection and are removed.
 QString FindInstance() {
@@ -31,6 +39,9 @@ QString FindInstance() {
     const QStringList names = folder.entryList(QDir::System | QDir::Files, QDir::Name);
     for (const QString& name : names) {
         QString path = folder.filePath(name);
+        if (!IsOwnSocket(path)) {
+            continue;
+        }
         QLocalSocket probe;
         probe.connectToServer(path);
         if (probe.waitForConnected(kConnectWaitMs)) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/CommandLine.h"
+#include "app/ExitDialogs.h"
 #include "platform/Dialogs.h"
 
 namespace vellumar {
@@ -36,9 +37,13 @@ bool SaveApplicationState(ApplicationState& state) {
     }
     state.markFile.reset();
     std::string positionsFile = state.programDir + ApplicationState::kReadingPositionsFile;
-    if (!state.readingPositions.Save(positionsFile).empty()) {
-        Dialogs().Message("Error", "Unable to write to " + positionsFile, MsgIcon::Error,
-                          MsgButtons::Ok);
+    if (const std::string error = state.readingPositions.Save(positionsFile); !error.empty()) {
+        if (ExitDialogs* exit = ExitDialogs::Active(); exit != nullptr && exit->Gathering()) {
+            exit->AddFailedWrite(positionsFile, error);
+        } else {
+            Dialogs().Message("Error", "Unable to write to " + positionsFile, MsgIcon::Error,
+                              MsgButtons::Ok);
+        }
         saved = false;
     }
     return saved;

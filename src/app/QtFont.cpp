@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <algorithm>
 
+#include "app/SettingRanges.h"
 #include "platform/qt/QtCanvas.h"
 
 namespace vellumar {
@@ -28,7 +29,8 @@ FontRecord FromQFont(const QFont& qfont, const FontRecord& base) {
     FontRecord font = base;
     font.name = qfont.family().toStdString();
     int pixels = qfont.pixelSize() > 0 ? qfont.pixelSize() : QFontInfo(qfont).pixelSize();
-    font.height = -pixels;
+    // The font dialog lets a size be typed; the next start would bring it back into range.
+    font.height = ClampFontHeight(-pixels);
     font.bold = qfont.bold();
     font.italic = qfont.italic();
     font.underline = qfont.underline();

@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "app/ExitDialogs.h"
+#include "app/SettingRanges.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 
@@ -147,6 +149,7 @@ AppearanceScheme ReadScheme(const IniFile& file, const std::string& section) {
         ReadField(file, section, entry.key, entry.field, scheme);
     }
     scheme.facename = CutText(std::move(scheme.facename));
+    ClampScheme(scheme);
     return scheme;
 }
 
@@ -184,8 +187,12 @@ std::optional<int> SchemeNumberOf(std::string_view section) {
 
 SettingsStore::SettingsStore(const std::string& programDir) : file_(programDir + kFileName) {
     // Every refused write is told, the recent-files list and schemes that others write
-    // through `File()` included.
-    file_.OnRefusedWrite([](const std::string& path) {
+    // through `File()` included; while the program ends, in its one report with the reason.
+    file_.OnRefusedWrite([this](const std::string& path) {
+        if (ExitDialogs* exit = ExitDialogs::Active(); exit != nullptr && exit->Gathering()) {
+            exit->AddFailedWrite(path, file_.LastError());
+            return;
+        }
         Dialogs().Message("Error", "Unable to write to " + path, MsgIcon::Error, MsgButtons::Ok);
     });
 }
@@ -212,6 +219,7 @@ GeneralSettings SettingsStore::LoadGeneral() const {
     for (std::string_view key : kReadOrder) {
         ReadField(file_, kGeneral, key, FieldOf(key), general);
     }
+    ClampGeneral(general);
     return general;
 }
 

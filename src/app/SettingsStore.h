@@ -13,7 +13,7 @@ namespace vellumar {
 /// "face1", ... and whatever other parts keep there (the recent-files list).
 ///
 /// A write the file system refuses is reported at once with "Unable to write to <file>",
-/// whichever part made it.
+/// whichever part made it; while the program ends it goes into the one report of failed writes.
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "Vellumar.dat";
@@ -21,6 +21,9 @@ public:
 
     /// Opens `programDir` + "Vellumar.dat"; a missing file reads as all defaults.
     explicit SettingsStore(const std::string& programDir);
+    // The refused-write report refers to the store's own file.
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     /// The file itself, for the sections other parts keep there.
     IniFile& File() { return file_; }

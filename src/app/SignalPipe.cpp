@@ -12,7 +12,9 @@
 namespace vellumar {
 namespace {
 
-constexpr std::array kSignals = {SIGTERM, SIGHUP};
+// Ctrl+C in a terminal (SIGINT) ends a run as gracefully as a shutdown (SIGTERM) or a closed
+// terminal (SIGHUP): the settings and reading positions are saved.
+constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP};
 
 // The handler may only touch what is async-signal-safe: an atomic descriptor and write().
 std::atomic<int> g_writeEnd{-1};
@@ -41,11 +43,17 @@ SignalPipe::SignalPipe(std::function<void(int)> onSignal, QObject* parent)
     notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SignalPipe::Read);
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        ::sigaction(kSignals[i], nullptr, &g_previous[i]);
+        // A run started with "nohup", or in the background by a shell without job control,
+        // was told to ignore the terminal's hang-up and Ctrl+C; it goes on ignoring them.
+        if (kSignals[i] != SIGTERM && g_previous[i].sa_handler == SIG_IGN) {
+            continue;
+        }
         struct sigaction action {};
         action.sa_handler = OnSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        ::sigaction(kSignals[i], &action, &g_previous[i]);
+        ::sigaction(kSignals[i], &action, nullptr);
     }
 }
 

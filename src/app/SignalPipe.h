@@ -7,9 +7,10 @@ class QSocketNotifier;
 
 namespace vellumar {
 
-/// Turns SIGTERM and SIGHUP into a call on the user-interface thread: the handler only writes
-/// the signal's number into a pipe, and the event loop reads it. Only one may exist at a time;
-/// the signals' previous handling comes back when it is destroyed.
+/// Turns SIGINT, SIGTERM and SIGHUP into a call on the user-interface thread: the handler only
+/// writes the signal's number into a pipe, and the event loop reads it. SIGINT and SIGHUP stay
+/// ignored when they were ignored at its making ("nohup", a background job). Only one may exist
+/// at a time; the signals' previous handling comes back when it is destroyed.
 class SignalPipe final : public QObject {
     Q_OBJECT
 public:

@@ -2,12 +2,22 @@
 
 #include "app/CollectionsStartup.h"
 #include "app/OptionsWindows.h"
+#include "app/WindowPlacement.h"
 #include "explorer/UnMain.h"
 #include "platform/Dialogs.h"
 #include "reading/UnBook.h"
 
 namespace vellumar {
 namespace {
+
+/// Fits a window that took its stored bounds to the screens again, now that its minimum size
+/// is known: a window grown to its minimum may reach off the screen otherwise. A maximised or
+/// full-screen window keeps its normal bounds for later.
+void KeepOnScreen(QWidget& window, const QList<QRect>& screens) {
+    if ((window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+        window.setGeometry(FitOnScreens(window.geometry(), screens));
+    }
+}
 
 bool NamedBookIsMissing(const ApplicationState& state) {
     // The command line sets `lastfile` only to a file that exists, and clears `mainexit` only
@@ -26,9 +36,14 @@ ReadingWindowParts MakeBookWindow(IExplorer& explorer, ApplicationState& state) 
 
 std::unique_ptr<QWidget> StartWindows(ApplicationState& state,
                                       const ReadingWindowMaker& makeReading) {
+    // The screens are known only now; the stored bounds may be from another desktop.
+    const QList<QRect> screens = AvailableScreenAreas();
+    FitStoredWindows(state.general, screens);
     auto explorer = std::make_unique<TFmMain>(state);
+    KeepOnScreen(*explorer, screens);
     if (makeReading) {
         ReadingWindowParts reading = makeReading(*explorer, state);
+        KeepOnScreen(*reading.window, screens);
         explorer->SetReadingWindow(reading.links);
         explorer->AdoptReadingWindow(std::move(reading.window));
     }

@@ -8,6 +8,9 @@ namespace {
 
 constexpr int kGlyphOrigin = 5;       // where the big glyph is drawn in the scratch bitmap
 constexpr std::uint8_t kInked = 128;  // scratch pixels darker than this count as ink
+// Characters taller than this are sampled as if they were this tall: the scratch bitmap grows
+// with the square of the size, and a font of a million pixels would ask for terabytes.
+constexpr int kMaxSmoothedPixels = 512;
 
 // The cache key: everything of a font that changes a glyph's shape, not its colour.
 std::string FontKey(const FontSpec& font) {
@@ -34,7 +37,12 @@ void Smoothing::SetFont(const FontSpec& font) {
         return;
     }
     font_ = font;
-    bigFont_ = font.WithSize(font.Size() * 3);
+    FontSpec sampled = font;
+    // In 64 bits: the most negative height has no positive counterpart.
+    if (std::abs(static_cast<std::int64_t>(font.height)) > kMaxSmoothedPixels) {
+        sampled.height = font.height < 0 ? -kMaxSmoothedPixels : kMaxSmoothedPixels;
+    }
+    bigFont_ = sampled.WithSize(sampled.Size() * 3);
     bigFont_.color = 0;
     glyphSide_ = 2 * std::abs(bigFont_.Size()) + 9;
     table_ = &tables_[FontKey(font)];
@@ -67,10 +75,13 @@ const Smoothing::Coverage& Smoothing::CoverageOf(ICanvas& picture, std::string_v
 Smoothing::Coverage Smoothing::Compute(ICanvas& picture, std::string_view character) {
     Coverage coverage;
     Extent extent = picture.TextExtent(character);
-    coverage.cx = std::max(extent.cx, 0);
-    coverage.cy = std::max(extent.cy, 0);
-
     int side = glyphSide_;
+    // Output pixels past the scratch bitmap would sample nothing but paper, so a cell larger
+    // than it (a font beyond the smoothing limit) is painted only as far as it reaches.
+    const int maxCells = side / 3 + 1;
+    coverage.cx = std::clamp(extent.cx, 0, maxCells);
+    coverage.cy = std::clamp(extent.cy, 0, maxCells);
+
     if (glyph_->Width() != side || glyph_->Height() != side) {
         glyph_->SetSize(side, side);
     }

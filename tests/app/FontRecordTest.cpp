@@ -55,6 +55,10 @@ TEST(FontRecordTest, WindowEdgeKeepsStylesAndSize) {
     EXPECT_EQ(ToQFont(cell).pixelSize(), 16);
     EXPECT_EQ(FromQFont(ToQFont(cell), cell).height, -16);
 
+    QFont typed = qfont;
+    typed.setPixelSize(5000);  // a size typed into the font dialog
+    EXPECT_EQ(FromQFont(typed, stored).height, -256);
+
     FontSpec canvasFont = ToCanvasFont(stored);
     EXPECT_EQ(canvasFont.family, "Arial");
     EXPECT_EQ(canvasFont.height, -20);

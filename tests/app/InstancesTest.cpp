@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,8 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -65,15 +70,29 @@ private:
     std::unique_ptr<InstanceListener>& listener_;
 };
 
+/// What a run that crashed leaves: a socket bound to `path` that nobody listens on.
+bool LeaveStaleSocket(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(),
+                std::min<std::size_t>(name.size(), sizeof(address.sun_path) - 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return bound;
+}
+
 TEST(InstancesTest, AnInstanceThatDoesNotCloseBringsUpTheNotice) {
     PrivateRuntime runtime;
     int requests = 0;
     auto listener = std::make_unique<InstanceListener>([&requests] { ++requests; });
     ASSERT_TRUE(listener->IsListening());
     // A socket left behind by a crashed run is cleared, not waited for.
-    QFile stale(InstanceFolder() + "/1");
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
+    ASSERT_TRUE(LeaveStaleSocket(InstanceFolder() + "/1"));
 
     StopOnNotice dialogs(listener);
     CloseRunningInstances(5);
@@ -83,6 +102,23 @@ TEST(InstancesTest, AnInstanceThatDoesNotCloseBringsUpTheNotice) {
               "uninstallation.|" +
                   std::to_string(static_cast<int>(MsgIcon::Warning)));
     EXPECT_TRUE(QDir(InstanceFolder()).isEmpty(QDir::System | QDir::Files));
+}
+
+TEST(InstancesTest, OnlyDeadSocketsAreRemovedNeverOtherFiles) {
+    PrivateRuntime runtime;
+    const QString folder = InstanceFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(LeaveStaleSocket(folder + "/1"));
+    QFile file(folder + "/2");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+    file.close();
+    ASSERT_TRUE(QDir(folder).mkdir("3"));
+
+    CloseRunningInstances(5);
+    EXPECT_FALSE(QFile::exists(folder + "/1"));
+    EXPECT_TRUE(QFile::exists(folder + "/2"));
+    EXPECT_TRUE(QFile::exists(folder + "/3"));
 }
 
 TEST(InstancesTest, AnInstanceFolderOpenToOthersIsNotUsed) {
@@ -246,9 +282,10 @@ TEST_F(EndToEndTest, TheProgramItselfClosesOnRequest) {
     EXPECT_NE(Settings(Home()).find("[general]\nlastdir="), std::string::npos);
 }
 
-// A session ending or a service manager stopping the program: both save like an Exit.
-TEST_F(EndToEndTest, TheProgramSavesAndEndsOnTermAndHangUp) {
-    for (int signal : {SIGTERM, SIGHUP}) {
+// Ctrl+C in a terminal, a session ending or a service manager stopping the program: all save
+// like an Exit.
+TEST_F(EndToEndTest, TheProgramSavesAndEndsOnInterruptTermAndHangUp) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         fs::remove(Home() / "Vellumar.dat");
         QProcess* program = Start(VELLUMAR_PROGRAM, {});

@@ -180,5 +180,66 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderIsReportedOnceAndLeavesNothingBehind
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST_F(SettingsStoreTest, NumbersOutOfRangeLoadAsTheNearestValueThatWorks) {
+    struct Case {
+        const char* line;
+        int GeneralSettings::*general;
+        int AppearanceScheme::*scheme;
+        int expected;
+    };
+    const Case cases[] = {
+        {"SpeedTime=0", &GeneralSettings::SpeedTime, nullptr, 1},
+        {"SpeedTime=2147483647", &GeneralSettings::SpeedTime, nullptr, 60000},
+        {"SpeedMode=-1", &GeneralSettings::SpeedMode, nullptr, 0},
+        {"SpeedMode=99", &GeneralSettings::SpeedMode, nullptr, 2},
+        {"face=-3", &GeneralSettings::face, nullptr, 0},
+        {"mainleft=-2147483648", &GeneralSettings::mainleft, nullptr, -32768},
+        {"booktop=99999999", &GeneralSettings::booktop, nullptr, 32767},
+        {"mainwidth=0", &GeneralSettings::mainwidth, nullptr, 100},
+        {"bookheight=-460", &GeneralSettings::bookheight, nullptr, 100},
+        {"bookwidth=$7FFFFFFF", &GeneralSettings::bookwidth, nullptr, 32767},
+        {"linespace=0", nullptr, &AppearanceScheme::linespace, 1},
+        {"linespace=-50", nullptr, &AppearanceScheme::linespace, 1},
+        {"linespace=100000", nullptr, &AppearanceScheme::linespace, 100},
+        // Margins wider than any page.
+        {"margintop=5000", nullptr, &AppearanceScheme::margintop, 100},
+        {"marginleft=2147483647", nullptr, &AppearanceScheme::marginleft, 100},
+        {"marginright=-1", nullptr, &AppearanceScheme::marginright, 1},
+        {"marginbottom=0", nullptr, &AppearanceScheme::marginbottom, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteSettings(std::string(c.general ? "[general]\n" : "[face0]\n") + c.line + "\n");
+        SettingsStore store(Home());
+        GeneralSettings general;
+        Appearance appearance;
+        store.Load(general, appearance);
+        EXPECT_EQ(c.general ? general.*c.general : appearance.scheme.*c.scheme, c.expected);
+    }
+}
+
+TEST_F(SettingsStoreTest, FontHeightsOutOfRangeLoadInRangeWithTheirSignKept) {
+    struct Case {
+        const char* height;
+        int expected;
+    };
+    const Case cases[] = {
+        {"2000000", 256}, {"20000", 256}, {"-2000000", -256}, {"-2147483648", -256},
+        {"0", -16},       {"-1", -4},     {"3", 4},           {"-256", -256},
+        {"12", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        const std::string font = std::string("Tahoma,1,0,") + c.height + ",0,0,0,0";
+        WriteSettings("[face0]\nbookfont=" + font + "\ntitlefont=" + font + "\n");
+        SettingsStore store(Home());
+        GeneralSettings general;
+        Appearance appearance;
+        store.Load(general, appearance);
+        EXPECT_EQ(appearance.textFont.height, c.expected);
+        EXPECT_EQ(appearance.titleFont.height, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace vellumar

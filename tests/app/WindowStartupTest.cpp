@@ -246,17 +246,40 @@ TEST_F(WindowStartupTest, CancellingTheQuestionAboutChangesKeepsTheProgramRunnin
     EXPECT_EQ(reading->storedState, 1);
 }
 
-TEST(SignalPipeTest, TermAndHangUpArriveOnTheEventLoop) {
+TEST(SignalPipeTest, InterruptTermAndHangUpArriveOnTheEventLoop) {
     std::vector<int> received;
     SignalPipe pipe([&received](int signal) { received.push_back(signal); });
     ASSERT_TRUE(pipe.Active());
+    ASSERT_EQ(std::raise(SIGINT), 0);
     ASSERT_EQ(std::raise(SIGTERM), 0);
     ASSERT_EQ(std::raise(SIGHUP), 0);
     EXPECT_TRUE(received.empty()) << "nothing runs inside the handler";
-    for (int round = 0; round < 100 && received.size() < 2; ++round) {
+    for (int round = 0; round < 100 && received.size() < 3; ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP}));
+    EXPECT_EQ(received, (std::vector<int>{SIGINT, SIGTERM, SIGHUP}));
+}
+
+TEST(SignalPipeTest, HangUpAndInterruptIgnoredAtTheStartStayIgnored) {
+    // As "nohup" starts a program, and a shell without job control its background jobs.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous[2]{};
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &previous[0]), 0);
+    ASSERT_EQ(::sigaction(SIGINT, &ignore, &previous[1]), 0);
+    std::vector<int> received;
+    {
+        SignalPipe pipe([&received](int signal) { received.push_back(signal); });
+        ASSERT_EQ(std::raise(SIGHUP), 0);
+        ASSERT_EQ(std::raise(SIGINT), 0);
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        for (int round = 0; round < 100 && received.empty(); ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+    ::sigaction(SIGHUP, &previous[0], nullptr);
+    ::sigaction(SIGINT, &previous[1], nullptr);
+    EXPECT_EQ(received, std::vector<int>{SIGTERM});
 }
 
 }  // namespace

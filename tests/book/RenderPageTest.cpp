@@ -387,5 +387,32 @@ TEST_F(RenderFixture, GlyphCoverageComputedOncePerFontAndCharacter) {
     EXPECT_EQ(smoothing.CachedGlyphs(), 4u);
 }
 
+TEST(SmoothingTest, AHugeFontIsSampledAtABoundedSizeAndStillInksItsCell) {
+    // Heights that once asked for a scratch bitmap of gigabytes (and crashed when it could not
+    // be made) or of terabytes.
+    for (int height : {-2000000, 2000000, -20000}) {
+        RecordingCanvas picture(120, 80);
+        Smoothing smoothing{picture};
+        const FontSpec font{"Body", height};
+        picture.SetFont(font);
+        smoothing.SetFont(font);
+        smoothing.SetColors(0xFFFFFF, 0x000000);
+        smoothing.DrawChar(picture, 10, 10, "\xB0\xA1");
+        EXPECT_LE(smoothing.GlyphSide(), 4000) << height;
+        // The character covers the whole picture from its cell's corner on.
+        EXPECT_EQ(picture.Pixel(60, 40), 0x000000u) << height;
+        EXPECT_EQ(picture.Pixel(5, 5), 0xFFFFFFu) << height;
+    }
+}
+
+TEST(SmoothingTest, OrdinaryFontsKeepTheirSampleSize) {
+    RecordingCanvas picture(1, 1);
+    Smoothing smoothing{picture};
+    smoothing.SetFont(FontSpec{"Body", -16});
+    EXPECT_EQ(smoothing.GlyphSide(), 2 * 36 + 9);  // 12 points, sampled at 36
+    smoothing.SetFont(FontSpec{"Body", -400});
+    EXPECT_EQ(smoothing.GlyphSide(), 2 * 900 + 9);
+}
+
 }  // namespace
 }  // namespace vellumar
