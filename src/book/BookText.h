@@ -30,6 +30,14 @@ enum class PageMove {
     FromEnd,   ///< the index is counted back from the last screen
 };
 
+/// What an edit of the screen did to the source lines: `removed` lines from `first` became
+/// `added` lines.
+struct LinesReplaced {
+    std::size_t first = 0;
+    std::size_t removed = 0;
+    std::size_t added = 0;
+};
+
 /// One display line taken by the wrap rule.
 struct WrapResult {
     /// Bytes of the display line (at least one character of a non-empty rest).
@@ -127,8 +135,9 @@ public:
     /// Searches `pattern` after the last hit, or from the visible screen when `fromScreen`;
     /// on a hit shows its screen and returns true.
     bool Find(std::string_view pattern, bool fromScreen);
-    /// Replaces the visible screen's bytes by `text` and resets.
-    void ReplacePageText(std::string_view text);
+    /// Replaces the visible screen's bytes by `text` and resets; says which source lines it
+    /// replaced (none when there was no screen to replace).
+    LinesReplaced ReplacePageText(std::string_view text);
     /// Writes the book text to `path` (whole, through a temporary file); returns an empty
     /// string on success, else what went wrong.
     [[nodiscard]] std::string SaveToFile(const std::string& path) const;

@@ -75,9 +75,9 @@ bool TBookText::Find(std::string_view pattern, bool fromScreen) {
 
 // Only the source lines the screen touches are rebuilt: the screen's first line up to the
 // screen, the new text, and the rest of the line the next screen begins in.
-void TBookText::ReplacePageText(std::string_view text) {
+LinesReplaced TBookText::ReplacePageText(std::string_view text) {
     if (sourceLines_ == nullptr) {
-        return;
+        return {};
     }
     StopDivision();
     const std::int64_t count = PageCount();
@@ -85,11 +85,11 @@ void TBookText::ReplacePageText(std::string_view text) {
     PageStart to;
     if (count == 0) {
         if (!sourceLines_->Empty()) {
-            return;  // not divided: there is no visible screen to replace
+            return {};  // not divided: there is no visible screen to replace
         }
     } else {
         if (curPage_ < 1 || curPage_ > count) {
-            return;
+            return {};
         }
         from = pageStarts_->Get(curPage_);
         to = pageStarts_->Get(curPage_ + 1);
@@ -107,8 +107,11 @@ void TBookText::ReplacePageText(std::string_view text) {
         middle += "\r\n";
         replaced = to.line - from.line + 1;
     }
-    sourceLines_->Replace(from.line, replaced, SplitTextLines(middle));
+    std::vector<std::string> lines = SplitTextLines(middle);
+    const LinesReplaced change{std::min(from.line, lineCount), replaced, lines.size()};
+    sourceLines_->Replace(from.line, replaced, std::move(lines));
     Reset();
+    return change;
 }
 
 std::string TBookText::SaveToFile(const std::string& path) const {

@@ -43,7 +43,9 @@ void PreparedVMBook::SetLoading(bool loading) {
     book_.SetLoading(loading);
 }
 
+// Only a preparation empties the book this way, as the first thing it does.
 void PreparedVMBook::ClearLines() {
+    book_.BeginPreparedText();
     book_.Lines().Clear();
 }
 
@@ -60,6 +62,10 @@ void PreparedVMBook::ReplaceLines(std::vector<std::string> lines) {
 
 void PreparedVMBook::TextChanged() {
     book_.TextChanged();
+}
+
+void PreparedVMBook::NoteChunk(SourceChunk chunk, bool cutLong, bool last) {
+    book_.NoteChunk(chunk, cutLong, last);
 }
 
 }  // namespace vellumar

@@ -28,6 +28,7 @@ public:
     void AppendLines(std::vector<std::string> lines) override;
     void ReplaceLines(std::vector<std::string> lines) override;
     void TextChanged() override;
+    void NoteChunk(SourceChunk chunk, bool cutLong, bool last) override;
 
     TVMBook& View() { return book_; }
 

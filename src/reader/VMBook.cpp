@@ -224,7 +224,13 @@ void TVMBook::SetTimerDisTp(TTimerDisTp display) {
     speed_.SetTimerDisTp(display);
 }
 
+// Lines given whole come from no preparation this book knows the shape of: a following
+// `NoteChunk` tells it when they do.
 void TVMBook::SetLines(std::vector<std::string> lines) {
+    textWhole_ = true;
+    sourceKnown_ = false;
+    source_ = {};
+    edits_.Clear();
     lines_.Assign(std::move(lines));  // its change hooks stop the division and reset the book
     HideSelection();
     UpdateGeometry();
@@ -394,10 +400,29 @@ MarkSelection TVMBook::Selection() const {
 
 void TVMBook::ReplaceSelection(std::string_view text) {
     std::string screen = selection_.ReplaceSelection(model_->DisplayLines(), text);
-    model_->ReplacePageText(screen);
+    const LinesReplaced change = model_->ReplacePageText(screen);
+    if (change.removed > 0 || change.added > 0) {
+        edits_.Add(change.first, change.removed, change.added);
+    }
     HideSelection();
     speed_.ResetCursor();
     Redraw();
+}
+
+void TVMBook::BeginPreparedText() {
+    textWhole_ = false;
+    sourceKnown_ = false;
+    source_ = {};
+    edits_.Clear();
+}
+
+void TVMBook::NoteChunk(SourceChunk chunk, bool cutLong, bool last) {
+    source_.cutLong = cutLong;
+    source_.chunks.push_back(chunk);
+    if (last) {
+        textWhole_ = true;
+        sourceKnown_ = true;
+    }
 }
 
 // --- painting -----------------------------------------------------------------------------------

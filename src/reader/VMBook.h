@@ -23,6 +23,8 @@
 #include "platform/Canvas.h"
 #include "platform/UiDispatcher.h"
 #include "platform/qt/QtCanvas.h"
+#include "textconv/EditSpans.h"
+#include "textconv/SourceShape.h"
 
 namespace vellumar {
 
@@ -163,6 +165,21 @@ public:
     /// Replaces the selection (or the whole screen when none) by `text`.
     void ReplaceSelection(std::string_view text);
 
+    /// A preparation starts filling the book: until its last chunk arrives the text is not whole
+    /// and its shape not known.
+    void BeginPreparedText();
+    /// The lines appended last were made from `chunk` (see `PreparedBook::NoteChunk`).
+    void NoteChunk(SourceChunk chunk, bool cutLong, bool last);
+    /// Every line of the text has arrived: a stopped or running preparation leaves it unset.
+    bool TextWhole() const { return textWhole_; }
+    /// How the lines were made from the text, known when the preparation said so for all of it.
+    bool SourceKnown() const { return sourceKnown_; }
+    const SourceShape& Source() const { return source_; }
+    /// The runs of lines edited since the text was prepared or last saved.
+    const EditSpans& Edits() const { return edits_; }
+    /// The edits are in the file now: the shown lines are what preparing it again gives.
+    void EditsSaved() { edits_.Clear(); }
+
     MarkSelection Selection() const override;
     void OnDivPages() override;
 
@@ -233,6 +250,10 @@ private:
     std::shared_ptr<const CodePointWidths> narrow_;
     BookEncoding bookEncoding_ = PlainEncodingOf(CodePage::Running());
     FontSpec narrowFont_;
+    bool textWhole_ = true;
+    bool sourceKnown_ = false;
+    SourceShape source_;
+    EditSpans edits_;
 };
 
 /// The reading book's design: two pages, ruled, page numbers, "宋体" at 20 pixels.

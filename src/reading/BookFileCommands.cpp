@@ -3,10 +3,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <filesystem>
+#include <system_error>
 
 #include "app/ApplicationState.h"
 #include "browser/FileEntry.h"
 #include "browser/LsFileListView25.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/qt/PathText.h"
@@ -21,12 +24,46 @@
 #include "reading/UnBook.h"
 #include "reading/UnEditSel.h"
 #include "reading/UnGoPage.h"
+#include "textconv/SourceSplice.h"
 #include "textconv/TextPreparation.h"
 
 namespace vellumar {
 namespace {
 
 constexpr const char* kClipboardTitle = "View Clipboard";
+constexpr const char* kStillReading =
+    "The book is still being read. It can be saved once all of it is in.";
+
+using FileStamp = std::pair<std::uintmax_t, std::filesystem::file_time_type>;
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return FileStamp{size, time};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return !b.empty() && std::filesystem::equivalent(a, b, error) && !error;
+}
+
+// The book's lines as the splice reads them.
+class BookShownLines final : public ShownLines {
+public:
+    explicit BookShownLines(const BookLines& lines) : lines_(lines) {}
+    std::size_t Size() const override { return lines_.Size(); }
+    std::string Line(std::size_t index) const override { return lines_.Line(index); }
+
+private:
+    const BookLines& lines_;
+};
 
 std::string FolderOf(const std::string& path) {
     const std::size_t cut = path.find_last_of("/|");
@@ -181,22 +218,73 @@ void TFmBook::OpenClipboard() {
     saveAllowed_ = false;
 }
 
+bool TFmBook::StillLoading() const {
+    return preparation_->PrepRunning() || book_->Loading();
+}
+
 bool TFmBook::Save() {
     const std::string path = BookPath();
-    if (Source() != BookSource::TextFile || path.empty()) {
+    if (Source() != BookSource::TextFile || path.empty() || !book_->SourceKnown()) {
         return SaveAs();
     }
-    const std::string error = book_->Book().SaveToFile(path, book_->GetBookEncoding());
+    if (StillLoading() || !book_->TextWhole()) {
+        Dialogs().Message("Information", kStillReading, MsgIcon::Warning, MsgButtons::Ok);
+        return false;
+    }
+    bool reread = false;
+    const std::string error = SaveInPlace(path, reread);
     if (!error.empty()) {
         Dialogs().Message("Error", error, MsgIcon::Error, MsgButtons::Ok);
         return false;
     }
     explorer_.Flags().textModified = false;
     RefreshOwnCommandStates();
+    if (reread) {
+        explorer_.LoadBook(*book_, false, true);
+    }
     return true;
 }
 
+// The file is read again and only what the edits changed is written back: a reflowed book
+// written out whole would come back with its paragraphs joined and its breaks, tabs and blank
+// lines gone, none of which the reader edited.
+std::string TFmBook::SaveInPlace(const std::string& path, bool& reread) {
+    const std::string tail = " Save As can write the shown text under another name.";
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (!stamp || (fileStamp_ && *stamp != *fileStamp_)) {
+        return path +
+               " was changed or removed since it was read, so the edit was not saved into it." +
+               tail;
+    }
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        return "Could not read " + path + "." + tail;
+    }
+    const BookShownLines shown(book_->Lines());
+    const BookEncoding encoding = book_->GetBookEncoding();
+    SpliceResult spliced =
+        SpliceEdits(*bytes, encoding, book_->Source(), book_->Edits().Spans(), shown);
+    if (!spliced.error.empty()) {
+        return "Could not save into " + path + ": " + spliced.error + tail;
+    }
+    const std::string written = WriteFileAtomically(path, spliced.bytes);
+    if (!written.empty()) {
+        return written;
+    }
+    // The next save maps the book's lines to the file again: when the saved text, prepared
+    // again, is the book as shown, the edits are simply in the file now; otherwise (an edit
+    // that changed how its paragraph joins) the book is read again from the file.
+    reread = !SpliceEdits(spliced.bytes, encoding, book_->Source(), {}, shown).error.empty();
+    book_->EditsSaved();
+    fileStamp_ = StampOf(path);
+    return {};
+}
+
 bool TFmBook::SaveAs() {
+    if (StillLoading()) {
+        Dialogs().Message("Information", kStillReading, MsgIcon::Warning, MsgButtons::Ok);
+        return false;
+    }
     std::string proposal = explorer_.CurrentFile();
     if (explorer_.Flags().clipboardBook || proposal.empty()) {
         proposal = FolderOf(proposal) + "Clipboard";
@@ -205,6 +293,15 @@ bool TFmBook::SaveAs() {
     const std::optional<std::string> chosen =
         dialogs_.ChooseSaveFile(this, ProposedSaveName(proposal));
     if (!chosen) {
+        return false;
+    }
+    // A book whose reading stopped part way holds only its start: written over its own file it
+    // would take the rest of the book with it.
+    if (!book_->TextWhole() && SameFile(*chosen, BookPath())) {
+        Dialogs().Message("Error",
+                          "Only part of " + *chosen +
+                              " was read, so it cannot be saved over itself. Choose another name.",
+                          MsgIcon::Error, MsgButtons::Ok);
         return false;
     }
     const std::string error = book_->Book().SaveToFile(*chosen, book_->GetBookEncoding());
@@ -274,6 +371,9 @@ void TFmBook::EditText() {
     }
     // Only the dialog's own flag says whether this edit changed anything; an earlier edit not
     // yet saved stays marked whatever this one does.
+    if (book_->Edits().Empty()) {
+        fileStamp_ = StampOf(BookPath());
+    }
     book_->ReplaceSelection(editSel_->Bytes());
     explorer_.Flags().textModified = true;
     saveAllowed_ = ShowsPlainForm() && Source() == BookSource::TextFile;

@@ -295,9 +295,13 @@ void TFmBook::RefreshOwnCommandStates() {
             commands_.SetEnabled(spec.tag, explorer_.IsCommandAvailable(spec.tag));
         }
     }
-    const bool saveEnabled = modified && saveAllowed_ && Source() == BookSource::TextFile;
+    // A book still being read is never written: it would be cut off where the reading got to.
+    const bool loading = StillLoading();
+    const bool saveEnabled = modified && saveAllowed_ && Source() == BookSource::TextFile &&
+                             book_->SourceKnown() && book_->TextWhole() && !loading;
     commands_.SetEnabled(kCmdSave, saveEnabled);
     commands_.SetVisible(kCmdSave, saveEnabled);
+    commands_.SetEnabled(kCmdSaveAs, !loading);
     commands_.SetEnabled(kCmdViewFile, !clipboard && !explorer_.CurrentFile().empty() &&
                                            Source() != BookSource::ArchiveMember);
     commands_.SetEnabled(kCmdRefresh, !explorer_.CurrentFile().empty());
@@ -350,6 +354,13 @@ bool TFmBook::QuerySaveModified() {
             return true;
         case MsgResult::Yes:
             break;
+    }
+    if (StillLoading()) {
+        // Saving now would write only what has been read; the reader stays with the book.
+        Dialogs().Message("Information",
+                          "The book is still being read. It can be saved once all of it is in.",
+                          MsgIcon::Warning, MsgButtons::Ok);
+        return false;
     }
     RefreshOwnCommandStates();
     if (commands_.Enabled(kCmdSave)) {

@@ -3,9 +3,12 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "book/BookText.h"
 #include "platform/BookEncoding.h"
@@ -164,6 +167,12 @@ private:
     void OpenClipboard();
     bool Save();
     bool SaveAs();
+    /// Carries the edits into the book's own file at `path`, leaving the rest of it as it is.
+    /// Returns an empty string on success, else what went wrong; `reread` is set when the
+    /// saved file is to be read again because its text comes out other than the book shows.
+    std::string SaveInPlace(const std::string& path, bool& reread);
+    /// The book is still being read: its text is not whole yet and must not be written.
+    bool StillLoading() const;
     void Refresh();
     void Find();
     void FindFrom(const QString& text, bool fromScreen);
@@ -205,6 +214,9 @@ private:
     /// Save may write the book back in place: the last accepted edit was made on the plain form
     /// of a text file.
     bool saveAllowed_ = false;
+    /// Size and time of the book's file when the first unsaved edit was made: a file changed
+    /// since is not saved into.
+    std::optional<std::pair<std::uintmax_t, std::filesystem::file_time_type>> fileStamp_;
     /// The release that ends a double click is not a click of its own.
     bool swallowClick_ = false;
     bool minimizing_ = false;

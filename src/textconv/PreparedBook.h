@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "textconv/SourceShape.h"
+
 namespace vellumar {
 
 /// The book that text preparation fills: its line list and the flags preparation works with.
@@ -33,6 +35,13 @@ public:
     virtual void ReplaceLines(std::vector<std::string> lines) = 0;
     /// Resets the book after its text was replaced and starts a new page division.
     virtual void TextChanged() = 0;
+    /// The lines handed over last were made from `chunk`'s lines of the text, cut when
+    /// `cutLong`; with `last` the text is whole. Lets an edit be saved back into the file.
+    virtual void NoteChunk(SourceChunk chunk, bool cutLong, bool last) {
+        (void)chunk;
+        (void)cutLong;
+        (void)last;
+    }
 
     /// Expires when the book is destroyed.
     std::weak_ptr<const void> Alive() const { return alive_; }

@@ -152,21 +152,27 @@ public:
 
     /// Hands over what is left after the last line.
     void Finish() {
+        const SourceChunk source{counted_, prep_.Reflow()};
         if (!threaded_ || counted_ > 0) {
-            auto lines = prep_.PrepareChunk(std::move(chunk_));
-            deliver_([lines = std::move(lines)](PreparedBook& book) mutable {
+            auto lines = prep_.PrepareChunk(std::move(chunk_), source.reflowed);
+            deliver_([lines = std::move(lines), source](PreparedBook& book) mutable {
                 book.AppendLines(std::move(lines));
+                book.NoteChunk(source, true, true);
             });
+        } else {
+            deliver_([](PreparedBook& book) { book.NoteChunk({}, true, true); });
         }
     }
 
 private:
     void HandOver() {
-        auto lines = prep_.PrepareChunk(std::move(chunk_));
+        const SourceChunk source{counted_, prep_.Reflow()};
+        auto lines = prep_.PrepareChunk(std::move(chunk_), source.reflowed);
         const bool first = !handedOver_;
-        deliver_([lines = std::move(lines), first](PreparedBook& book) mutable {
+        deliver_([lines = std::move(lines), first, source](PreparedBook& book) mutable {
             book.SetLoading(true);
             book.AppendLines(std::move(lines));
+            book.NoteChunk(source, true, false);
             if (first) {
                 book.TextChanged();
             }
@@ -247,7 +253,8 @@ void TextPreparation::PrepareStream(BookTextStream& stream, const std::string& p
     }
 }
 
-std::vector<std::string> TextPreparation::PrepareChunk(std::vector<std::string> chunk) {
+std::vector<std::string> TextPreparation::PrepareChunk(std::vector<std::string> chunk,
+                                                       bool reflow) {
     htmlFlag_.store(false);
     flagA_.store(false);
     flagB_.store(false);
@@ -268,7 +275,7 @@ std::vector<std::string> TextPreparation::PrepareChunk(std::vector<std::string> 
             break;
     }
     DecodeText(chunk, Switches());
-    if (Reflow()) {
+    if (reflow) {
         ReflowParagraphs(chunk, Encoding());
     }
     return chunk;
@@ -302,11 +309,13 @@ void TextPreparation::RedecodeConverted(std::string_view converted, PreparedBook
 }
 
 void TextPreparation::ReplaceDecoded(std::vector<std::string> lines, PreparedBook& target) {
+    const SourceChunk source{lines.size(), Reflow()};
     DecodeText(lines, Switches());
-    if (Reflow()) {
+    if (source.reflowed) {
         ReflowParagraphs(lines, Encoding());
     }
     target.ReplaceLines(std::move(lines));
+    target.NoteChunk(source, false, true);
 }
 
 void TextPreparation::StopPreparation() {

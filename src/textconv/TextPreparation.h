@@ -117,8 +117,8 @@ private:
 
     /// Decodes and reflows the lines of a whole text and gives them to `target`.
     void ReplaceDecoded(std::vector<std::string> lines, PreparedBook& target);
-    /// Converts, decodes and reflows one chunk for the book.
-    std::vector<std::string> PrepareChunk(std::vector<std::string> chunk);
+    /// Converts, decodes and (with `reflow`) reflows one chunk for the book.
+    std::vector<std::string> PrepareChunk(std::vector<std::string> chunk, bool reflow);
     /// Keeps `text`, or else the file at `path` in `encoding`, as the raw text.
     void Publish(std::shared_ptr<const std::string> text, const std::string& path,
                  BookEncoding encoding, std::uint64_t run);

@@ -344,7 +344,7 @@ TEST_F(ReadingWindowTest, GoToPageCountsFromTheFirstOrTheCurrentPage) {
     EXPECT_EQ(Text().CurPage(), 4);
 }
 
-TEST_F(ReadingWindowTest, SaveWritesTheEditedTextWithCrLfToTheBooksOwnFile) {
+TEST_F(ReadingWindowTest, SaveWritesTheEditedTextWithTheFilesOwnLineEndsToItsOwnFile) {
     const std::string path = OpenBook("edit.txt", "first\nsecond\n");
     EXPECT_FALSE(window->Commands().Enabled(kCmdSave));
     AcceptEdit("changed\r\nlines");
@@ -353,7 +353,7 @@ TEST_F(ReadingWindowTest, SaveWritesTheEditedTextWithCrLfToTheBooksOwnFile) {
     ASSERT_TRUE(window->Commands().Enabled(kCmdSave));
     EXPECT_TRUE(window->Commands().Visible(kCmdSave));
     window->MenuItemClick(kCmdSave);
-    EXPECT_EQ(ReadAll(path), "changed\r\nlines\r\n");
+    EXPECT_EQ(ReadAll(path), "changed\nlines\n");
     EXPECT_FALSE(explorer.flags.textModified);
     EXPECT_FALSE(window->Commands().Enabled(kCmdSave));
 }
