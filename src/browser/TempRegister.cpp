@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/AtomicFile.h"
+#include "platform/PercentCoding.h"
 
 namespace vellumar {
 namespace {
@@ -15,16 +16,9 @@ bool SameKey(const std::string& a, const std::string& b) {
            });
 }
 
-bool IsEscaped(char c) {
-    return c == '%' || c == '?' || c == '\r' || c == '\n' || c == '\t';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+/// Every byte but the field separator "?", the escape "%" and those that would break a line.
+bool KeptInField(unsigned char c) {
+    return c != '%' && c != '?' && c != '\r' && c != '\n' && c != '\t';
 }
 
 bool AllDigits(const std::string& text, std::size_t from, std::size_t to) {
@@ -48,35 +42,11 @@ bool LooksLikeIdentity(const std::string& text) {
 }  // namespace
 
 std::string TempRegister::Encode(const std::string& field) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(field.size());
-    for (char c : field) {
-        if (IsEscaped(c)) {
-            const auto byte = static_cast<unsigned char>(c);
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return PercentEncode(field, KeptInField);
 }
 
 std::string TempRegister::Decode(const std::string& field) {
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '%' && i + 2 < field.size() && HexValue(field[i + 1]) >= 0 &&
-            HexValue(field[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(field[i + 1]) * 16 + HexValue(field[i + 2]));
-            i += 2;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
+    return PercentDecode(field);
 }
 
 void TempRegister::Load(const std::string& file) {

@@ -23,14 +23,6 @@ namespace {
 constexpr std::size_t kNameMax = 255;
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 
-std::string Resolved(const std::string& path) {
-    struct Free {
-        void operator()(char* text) const { std::free(text); }
-    };
-    std::unique_ptr<char, Free> real(::realpath(path.c_str(), nullptr));
-    return real ? std::string(real.get()) : std::string();
-}
-
 std::string Absolute(const std::string& path) {
     if (!path.empty() && path.front() == '/') {
         return path;
@@ -186,7 +178,7 @@ std::string ByteNameTrash::MoveToTrash(const std::string& given) const {
     }
     // The recorded place is the real one, so a Restore puts the entry back on its volume even
     // when it was reached through a linked folder.
-    const std::string folder = Resolved(FolderOf(path));
+    const std::string folder = ResolvedPath(FolderOf(path));
     if (folder.empty()) {
         return Refusal(path, std::strerror(errno));
     }

@@ -15,15 +15,6 @@ std::string_view WithoutTrailingSlash(std::string_view path) {
     return path;
 }
 
-/// The path with every link and "." or ".." resolved; empty when it does not exist.
-std::string Resolved(const std::string& path) {
-    struct Free {
-        void operator()(char* text) const { std::free(text); }
-    };
-    std::unique_ptr<char, Free> real(::realpath(path.c_str(), nullptr));
-    return real ? std::string(real.get()) : std::string();
-}
-
 }  // namespace
 
 std::string NameRefusal(std::string_view name) {
@@ -76,8 +67,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 bool InsideTree(const std::string& folder, const std::string& tree) {
-    const std::string inner = Resolved(folder);
-    const std::string outer = Resolved(tree);
+    const std::string inner = ResolvedPath(folder);
+    const std::string outer = ResolvedPath(tree);
     if (inner.empty() || outer.empty()) {
         return false;
     }
@@ -94,6 +85,14 @@ long long VolumeOf(const std::string& path) {
         return -1;
     }
     return static_cast<long long>(info.st_dev);
+}
+
+std::string ResolvedPath(const std::string& path) {
+    struct Free {
+        void operator()(char* text) const { std::free(text); }
+    };
+    std::unique_ptr<char, Free> real(::realpath(path.c_str(), nullptr));
+    return real ? std::string(real.get()) : std::string();
 }
 
 }  // namespace vellumar

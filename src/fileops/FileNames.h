@@ -17,6 +17,9 @@ std::string BaseName(std::string_view path);
 /// `folder` + "/" + `name`, with one "/" between them.
 std::string ChildPath(std::string_view folder, std::string_view name);
 
+/// The path with every link and "." or ".." resolved; empty when it does not exist.
+std::string ResolvedPath(const std::string& path);
+
 /// True when both paths name the same file or folder (same device and inode); false when
 /// either does not exist.
 bool SameFile(const std::string& a, const std::string& b);

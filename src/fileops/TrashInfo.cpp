@@ -9,27 +9,16 @@
 #include <vector>
 
 #include "fileops/FileNames.h"
+#include "platform/PercentCoding.h"
 
 namespace vellumar {
 namespace {
 
-bool Unreserved(unsigned char byte) {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+/// The unreserved bytes of a URI and "/" stand as they are; every other byte is escaped.
+bool KeptInTrashPath(unsigned char byte) {
+    return byte == '/' || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
            (byte >= '0' && byte <= '9') ||
            std::string_view("-._~").find(static_cast<char>(byte)) != std::string_view::npos;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 std::string HomeFolder() {
@@ -46,46 +35,14 @@ std::string HomeFolder() {
     return {};
 }
 
-std::string Resolved(const std::string& path) {
-    struct Free {
-        void operator()(char* text) const { std::free(text); }
-    };
-    std::unique_ptr<char, Free> real(::realpath(path.c_str(), nullptr));
-    return real ? std::string(real.get()) : std::string();
-}
-
 }  // namespace
 
 std::string TrashPathEncoded(std::string_view path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(path.size());
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (Unreserved(byte) || c == '/') {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += kHex[byte >> 4];
-            encoded += kHex[byte & 0x0F];
-        }
-    }
-    return encoded;
+    return PercentEncode(path, KeptInTrashPath);
 }
 
 std::string TrashPathDecoded(std::string_view encoded) {
-    std::string bytes;
-    bytes.reserve(encoded.size());
-    for (std::size_t i = 0; i < encoded.size(); ++i) {
-        if (encoded[i] == '%' && i + 2 < encoded.size() && HexValue(encoded[i + 1]) >= 0 &&
-            HexValue(encoded[i + 2]) >= 0) {
-            bytes += static_cast<char>(HexValue(encoded[i + 1]) * 16 + HexValue(encoded[i + 2]));
-            i += 2;
-        } else {
-            bytes += encoded[i];
-        }
-    }
-    return bytes;
+    return PercentDecode(encoded);
 }
 
 std::string TrashInfoText(std::string_view originalPath, std::time_t when) {
@@ -106,7 +63,7 @@ std::string HomeTrashFolder() {
 }
 
 std::string VolumeTop(const std::string& folder) {
-    std::string top = Resolved(folder);
+    std::string top = ResolvedPath(folder);
     struct stat info {};
     if (top.empty() || ::stat(top.c_str(), &info) != 0) {
         return {};
