@@ -1,7 +1,10 @@
 #include "fileops/DropEffect.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "fileops/FileNames.h"
@@ -57,6 +60,30 @@ bool Holds(When when, const DropSituation& s) {
     return false;
 }
 
+/// The first bytes of the regular file `path`, at most `count`; nothing for anything else. A
+/// FIFO or device put in a file's place is never opened for long: it is refused before and
+/// after opening, and the open does not wait.
+std::string FirstBytes(const std::string& path, std::size_t count) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {};
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return {};
+    }
+    std::string head(count, '\0');
+    ssize_t got = -1;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        do {
+            got = ::read(fd, head.data(), count);
+        } while (got < 0 && errno == EINTR);
+    }
+    ::close(fd);
+    head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return head;
+}
+
 }  // namespace
 
 DropEffect ChooseDropEffect(const DropSituation& situation) {
@@ -76,15 +103,12 @@ bool IsSingleProgram(const std::vector<std::string>& paths) {
     if (paths.size() != 1) {
         return false;
     }
-    const std::string& path = paths.front();
-    const std::string suffix = ".desktop";
-    if (path.size() > suffix.size() &&
-        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        return true;
-    }
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+    const std::string head = FirstBytes(paths.front(), 4);
+    return head == std::string_view(
+                       "\x7F"
+                       "ELF",
+                       4) ||
+           head.starts_with("#!");
 }
 
 QString DropDoneText(DropEffect effect, int count) {

@@ -20,7 +20,7 @@ struct DropSituation {
     bool sameFolder = false;
     /// The list's folder and the files' folder are on one volume.
     bool sameVolume = false;
-    /// Exactly one program (an executable file or a .desktop launcher) is dropped.
+    /// Exactly one program (an ELF executable or a "#!" script) is dropped.
     bool singleProgram = false;
 };
 
@@ -29,7 +29,9 @@ struct DropSituation {
 /// others copied; else whatever the source allows, in the order copy, move, link.
 DropEffect ChooseDropEffect(const DropSituation& situation);
 
-/// True when `paths` is exactly one program: an executable regular file or a .desktop file.
+/// True when `paths` is exactly one program: a regular file that begins as an ELF executable
+/// (7F 45 4C 46) or as a script ("#!"). The execute bit says nothing: every file on a FAT,
+/// exFAT or NTFS stick has it.
 bool IsSingleProgram(const std::vector<std::string>& paths);
 
 /// The status text after a drop or paste into the list: "%d file(s) were moved" and so on.

@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -56,10 +57,17 @@ FileListDragDrop::FileListDragDrop(TLsFileListView25& list, FileListCommands& co
     : QObject(&list), list_(list), commands_(commands) {
     list_.viewport()->setAcceptDrops(true);
     list_.viewport()->installEventFilter(this);
+    scrollTimer_.setInterval(kScrollEveryMs);
+    connect(&scrollTimer_, &QTimer::timeout, this, &FileListDragDrop::ScrollStep);
 }
 
 DropEffect FileListDragDrop::EffectFor(const std::vector<std::string>& files,
                                        Qt::KeyboardModifiers keys, Qt::DropActions offered) const {
+    return Effect(files, IsSingleProgram(files), keys, offered);
+}
+
+DropEffect FileListDragDrop::Effect(const std::vector<std::string>& files, bool singleProgram,
+                                    Qt::KeyboardModifiers keys, Qt::DropActions offered) const {
     if (files.empty() || dragging_ || !commands_.InRealFolder()) {
         return DropEffect::None;
     }
@@ -76,12 +84,13 @@ DropEffect FileListDragDrop::EffectFor(const std::vector<std::string>& files,
     }
     situation.sameFolder = SameFile(source, folder);
     situation.sameVolume = VolumeOf(source) >= 0 && VolumeOf(source) == VolumeOf(folder);
-    situation.singleProgram = IsSingleProgram(files);
+    situation.singleProgram = singleProgram;
     return ChooseDropEffect(situation);
 }
 
 bool FileListDragDrop::Negotiate(QDropEvent* event) {
-    const DropEffect effect = EffectFor(entering_, event->modifiers(), event->possibleActions());
+    const DropEffect effect =
+        Effect(entering_, enteringProgram_, event->modifiers(), event->possibleActions());
     if (effect == DropEffect::None) {
         event->ignore();
         return false;
@@ -108,19 +117,27 @@ bool FileListDragDrop::eventFilter(QObject* watched, QEvent* event) {
             // Read once on entering; remote and non-file URLs never count.
             entering_ = enter->mimeData() != nullptr ? ReadFileClipData(*enter->mimeData()).paths
                                                      : std::vector<std::string>();
+            enteringProgram_ = IsSingleProgram(entering_);
             Negotiate(enter);
+            ScrollNearEdge(enter->position().toPoint());
             return true;
         }
-        case QEvent::DragMove:
-            Negotiate(static_cast<QDragMoveEvent*>(event));
+        case QEvent::DragMove: {
+            auto* move = static_cast<QDragMoveEvent*>(event);
+            Negotiate(move);
+            ScrollNearEdge(move->position().toPoint());
             return true;
+        }
         case QEvent::DragLeave:
+            StopScrolling();
             entering_.clear();
             return true;
         case QEvent::Drop: {
+            StopScrolling();
             auto* drop = static_cast<QDropEvent*>(event);
             if (drop->mimeData() != nullptr) {
                 entering_ = ReadFileClipData(*drop->mimeData()).paths;
+                enteringProgram_ = IsSingleProgram(entering_);
             }
             if (Negotiate(drop)) {
                 const std::vector<std::string> files = std::move(entering_);
@@ -180,6 +197,39 @@ bool FileListDragDrop::StartDragIfMoved(const QPoint& position, Qt::MouseButtons
         commands_.onStatus(DragEndedText(FromQt(result)));
     }
     return true;
+}
+
+void FileListDragDrop::ScrollNearEdge(const QPoint& position) {
+    const int height = list_.viewport()->height();
+    const int direction = position.y() < kScrollZone             ? -1
+                          : position.y() >= height - kScrollZone ? 1
+                                                                 : 0;
+    if (direction == 0) {
+        StopScrolling();
+        return;
+    }
+    // A step at once on arriving; the timer goes on while the pointer rests, because a resting
+    // drag sends no more moves.
+    if (direction != scrollDirection_) {
+        scrollDirection_ = direction;
+        ScrollStep();
+        scrollTimer_.start();
+    }
+}
+
+void FileListDragDrop::ScrollStep() {
+    if (scrollDirection_ == 0) {
+        StopScrolling();
+        return;
+    }
+    list_.verticalScrollBar()->triggerAction(scrollDirection_ < 0
+                                                 ? QAbstractSlider::SliderSingleStepSub
+                                                 : QAbstractSlider::SliderSingleStepAdd);
+}
+
+void FileListDragDrop::StopScrolling() {
+    scrollDirection_ = 0;
+    scrollTimer_.stop();
 }
 
 void FileListDragDrop::ShowMovedAway() {

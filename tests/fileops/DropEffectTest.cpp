@@ -62,17 +62,46 @@ TEST(DropEffectTest, ChoosesTheEffectFromKeysVolumesAndWhatTheSourceAllows) {
     }
 }
 
-TEST(DropEffectTest, TellsOneProgramFromOtherFiles) {
+// Files copied from a FAT, exFAT or NTFS stick all carry the execute bit: only what the file
+// begins with makes it a program.
+TEST(DropEffectTest, TellsOneProgramByItsFirstBytesNotByItsExecuteBit) {
     testing::TempDir dir;
-    const std::string tool = dir.Write("tool", "#!/bin/sh\n").string();
-    ::chmod(tool.c_str(), 0755);
-    const std::string text = dir.Write("a.txt", "a").string();
-    const std::string launcher = dir.Write("reader.desktop", "[Desktop Entry]\n").string();
-    EXPECT_TRUE(IsSingleProgram({tool}));
-    EXPECT_TRUE(IsSingleProgram({launcher}));
-    EXPECT_FALSE(IsSingleProgram({text}));
-    EXPECT_FALSE(IsSingleProgram({tool, text}));
-    EXPECT_FALSE(IsSingleProgram({dir.Path().string()}));
+    struct Case {
+        const char* name;
+        std::string content;
+        mode_t mode;
+        bool program;
+    };
+    const Case cases[] = {
+        {"tool",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01",
+                     7),
+         0755, true},
+        {"run.sh", "#!/bin/sh\necho hi\n", 0755, true},
+        {"plain-script", "#!/usr/bin/env python3\n", 0644, true},
+        {"book.txt", "Chapter 1\n", 0755, false},
+        {"notes.txt", "Chapter 1\n", 0644, false},
+        {"reader.desktop", "[Desktop Entry]\nType=Application\n", 0755, false},
+        {"short", "#", 0755, false},
+        {"empty", "", 0755, false},
+        {"elf-like",
+         "\x7F"
+         "EL",
+         0755, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.Write(c.name, c.content).string();
+        ::chmod(path.c_str(), c.mode);
+        EXPECT_EQ(IsSingleProgram({path}), c.program) << c.name;
+    }
+    const std::string tool = (dir.Path() / "tool").string();
+    const std::string text = (dir.Path() / "notes.txt").string();
+    EXPECT_FALSE(IsSingleProgram({tool, text})) << "two files";
+    EXPECT_FALSE(IsSingleProgram({dir.Path().string()})) << "a folder";
+    const std::string fifo = (dir.Path() / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0755), 0);
+    EXPECT_FALSE(IsSingleProgram({fifo})) << "a FIFO is never waited on";
 }
 
 TEST(DropEffectTest, StartsADragOnlyBeyondNinePixelsWithOneButtonOutsideArchives) {

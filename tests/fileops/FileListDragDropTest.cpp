@@ -1,10 +1,14 @@
 #include "fileops/FileListDragDrop.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QEventLoop>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 
@@ -19,6 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadAll;
+
+/// Lets the event loop run for `ms` milliseconds, timers included.
+void RunEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 class FileListDragDropTest : public ::testing::Test {
 protected:
@@ -158,14 +169,77 @@ TEST_F(FileListDragDropTest, RefusesItsOwnFolderRemoteUrlsArchivesAndTheDriveLis
     EXPECT_TRUE(fs::exists(P("from/a.txt")));
 }
 
-TEST_F(FileListDragDropTest, OneProgramIsLinkedByDefault) {
-    const std::string tool = dir.Write("from/tool.desktop", "[Desktop Entry]\n").string();
-    EXPECT_EQ(dragDrop.EffectFor({tool}, Qt::NoModifier,
-                                 Qt::CopyAction | Qt::MoveAction | Qt::LinkAction),
-              DropEffect::Link);
+TEST_F(FileListDragDropTest, OnlyAProgramIsLinkedByDefaultNotAFileWithTheExecuteBit) {
+    struct Case {
+        const char* name;
+        std::string content;
+        Qt::DropAction action;
+    };
+    const Case cases[] = {
+        // As every file from a FAT stick: the execute bit, but a book.
+        {"stick.txt", "a book", Qt::MoveAction},
+        {"tool",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\x00",
+                     8),
+         Qt::LinkAction},
+        {"run.sh", "#!/bin/sh\n", Qt::LinkAction},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.Write(std::string("from/") + c.name, c.content).string();
+        ::chmod(path.c_str(), 0755);
+        EXPECT_EQ(DragAndDrop(*Files({path}), Qt::NoModifier), c.action) << c.name;
+        EXPECT_EQ(fs::is_symlink(P(std::string("to/") + c.name)), c.action == Qt::LinkAction)
+            << c.name;
+        EXPECT_TRUE(fs::exists(P(std::string("to/") + c.name))) << c.name;
+    }
+    const std::string tool = P("from/tool");
     EXPECT_EQ(dragDrop.EffectFor({tool, P("from/a.txt")}, Qt::NoModifier,
                                  Qt::CopyAction | Qt::MoveAction | Qt::LinkAction),
-              DropEffect::Move);
+              DropEffect::Move)
+        << "two files are never one program";
+}
+
+// Dragging files to a folder further down the list: held near an edge, the list scrolls.
+TEST_F(FileListDragDropTest, ADragNearTheTopOrBottomEdgeScrollsTheList) {
+    for (int i = 0; i < 60; ++i) {
+        fs::create_directory(P("to/folder" + std::to_string(100 + i)));
+    }
+    view.UpdateFileList();
+    view.resize(300, 200);
+    view.show();
+    QScrollBar* bar = view.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const std::unique_ptr<QMimeData> data = Files({P("from/a.txt")});
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    auto moveTo = [&](int y) {
+        QDragMoveEvent move(QPoint(50, y), offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+    };
+    QDragEnterEvent enter(QPoint(50, 100), offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    EXPECT_EQ(bar->value(), 0);
+    const int bottom = view.viewport()->height();
+
+    moveTo(bottom - 5);
+    const int down = bar->value();
+    EXPECT_GT(down, 0) << "a step at once near the bottom";
+    RunEventsFor(5 * FileListDragDrop::kScrollEveryMs);
+    EXPECT_GT(bar->value(), down) << "and on while the drag rests there";
+
+    moveTo(bottom / 2);
+    const int stopped = bar->value();
+    RunEventsFor(3 * FileListDragDrop::kScrollEveryMs);
+    EXPECT_EQ(bar->value(), stopped) << "the middle of the list does not scroll";
+
+    moveTo(FileListDragDrop::kScrollZone - 1);
+    EXPECT_LT(bar->value(), stopped) << "near the top it scrolls back up";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view.viewport(), &leave);
+    const int left = bar->value();
+    RunEventsFor(3 * FileListDragDrop::kScrollEveryMs);
+    EXPECT_EQ(bar->value(), left) << "leaving the list stops the scrolling";
+    EXPECT_TRUE(fs::exists(P("from/a.txt"))) << "nothing was dropped";
 }
 
 }  // namespace
