@@ -23,7 +23,9 @@ struct ClipFileList {
 std::unique_ptr<QMimeData> MakeFileClipData(const ClipFileList& files);
 
 /// The local files of clipboard or drop data with their effect; remote and non-file URLs are
-/// left out. The cut marker is taken from the GNOME form first, then the KDE one.
+/// left out. The cut marker is taken from the GNOME form first, then from the older GNOME form
+/// in plain text ("x-special/nautilus-clipboard", "cut" or "copy", then one URL a line), then
+/// from the KDE one.
 ClipFileList ReadFileClipData(const QMimeData& data);
 
 /// Puts `files` on the system clipboard.

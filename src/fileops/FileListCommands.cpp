@@ -305,8 +305,12 @@ void FileListCommands::PasteItems() {
     const bool cut = files.effect == ClipEffect::Cut;
     const FileOpResult result =
         TransferHere(cut ? DropEffect::Move : DropEffect::Copy, files.paths);
-    if (cut && result.done > 0) {
-        ClearClipboard();  // the files are no longer where the clipboard says
+    // Only when every file has moved are none left where the clipboard says; a file kept back
+    // (not replaced, failed, cancelled) can still be pasted again.
+    const bool allMoved = result.done == static_cast<int>(files.paths.size()) &&
+                          result.failures.empty() && !result.cancelled;
+    if (cut && allMoved) {
+        ClearClipboard();
     }
 }
 

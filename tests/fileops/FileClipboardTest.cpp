@@ -56,6 +56,60 @@ TEST(FileClipboardTest, ReadsWhatOtherProgramsPutThereAndKeepsOnlyLocalFiles) {
     EXPECT_TRUE(ReadFileClipData(text).paths.empty());
 }
 
+// GNOME's file managers of the 3.30 to 43 years put a file list into plain text only.
+TEST(FileClipboardTest, ReadsTheOlderGnomeFileListInPlainText) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        bool withUriList;
+        ClipEffect effect;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"a cut",
+         "x-special/nautilus-clipboard\ncut\nfile:///a/b.txt\nfile:///a/my%20c.txt\n",
+         false,
+         ClipEffect::Cut,
+         {"/a/b.txt", "/a/my c.txt"}},
+        {"a copy",
+         "x-special/nautilus-clipboard\ncopy\nfile:///a/b.txt",
+         false,
+         ClipEffect::Copy,
+         {"/a/b.txt"}},
+        {"a cut beside a URI list",
+         "x-special/nautilus-clipboard\ncut\nfile:///a/b.txt\n",
+         true,
+         ClipEffect::Cut,
+         {"/a/b.txt"}},
+        {"line ends and a closing NUL",
+         QByteArray("x-special/nautilus-clipboard\r\ncut\r\nfile:///a/b.txt\r\n") +
+             QByteArray(1, '\0'),
+         false,
+         ClipEffect::Cut,
+         {"/a/b.txt"}},
+        {"remote entries left out",
+         "x-special/nautilus-clipboard\ncut\nsftp://host/a.txt\nfile:///a/b.txt",
+         false,
+         ClipEffect::Cut,
+         {"/a/b.txt"}},
+        {"the marker further down is only text",
+         "hello\nx-special/nautilus-clipboard\ncut\n",
+         false,
+         ClipEffect::Copy,
+         {}},
+    };
+    for (const Case& c : cases) {
+        QMimeData data;
+        if (c.withUriList) {
+            data.setUrls({QUrl("file:///a/b.txt")});
+        }
+        data.setText(QString::fromUtf8(c.text));
+        const ClipFileList files = ReadFileClipData(data);
+        EXPECT_EQ(files.effect, c.effect) << c.what;
+        EXPECT_EQ(files.paths, c.paths) << c.what;
+    }
+}
+
 TEST(FileClipboardTest, ANameThatIsNotUtf8CrossesByItsBytes) {
     const std::string gbk = "/books/\xD6\xD0\xCE\xC4 1.txt";
     const auto data = MakeFileClipData({{gbk}, ClipEffect::Copy});

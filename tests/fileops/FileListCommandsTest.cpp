@@ -229,6 +229,54 @@ TEST_F(FileListCommandsTest, CutAndPasteMovesAndClearsTheClipboard) {
     EXPECT_TRUE(FilesOnClipboard().paths.empty());
 }
 
+// A file kept back by the paste is still where the clipboard says: a second paste must reach it.
+TEST_F(FileListCommandsTest, ACutStaysOnTheClipboardUntilEveryFileHasMoved) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        std::vector<MsgResult> answers;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"one not replaced", {"a.txt", "b.txt"}, {MsgResult::No}, false},
+        {"one gone", {"b.txt", "gone.txt"}, {}, false},
+        {"cancelled", {"b.txt", "a.txt"}, {MsgResult::Cancel}, false},
+        {"all moved", {"b.txt", "c.txt"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        dir.Write("one/a.txt", "a");
+        dir.Write("one/b.txt", "b");
+        dir.Write("one/c.txt", "c");
+        fs::remove_all(P("two"));
+        dir.Write("two/a.txt", "old");
+        std::vector<std::string> paths;
+        for (const std::string& name : c.files) {
+            paths.push_back(P("one/" + name));
+        }
+        PutFilesOnClipboard({paths, ClipEffect::Cut});
+        Go("two");
+        dialogs.messageAnswers.assign(c.answers.begin(), c.answers.end());
+        commands.PasteItems();
+        EXPECT_EQ(FilesOnClipboard().paths.empty(), c.cleared) << c.what;
+        EXPECT_FALSE(fs::exists(P("one/b.txt"))) << c.what << ": the other file moved";
+    }
+}
+
+// GNOME's file managers of the 3.30 to 43 years mark a cut only in plain text.
+TEST_F(FileListCommandsTest, ACutMarkedTheOlderGnomeWayIsMoved) {
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString("x-special/nautilus-clipboard\ncut\nfile://" +
+                                         P("one/a.txt") + "\n"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    Go("two");
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ReadAll(P("two/a.txt")), "a");
+    EXPECT_FALSE(fs::exists(P("one/a.txt")));
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last(), "1 file(s) were moved");
+    EXPECT_TRUE(FilesOnClipboard().paths.empty());
+}
+
 // "中文.txt" named in GBK, as old books often are: the list shows it through the running code
 // page, and every operation must reach the file by its bytes.
 TEST_F(FileListCommandsTest, AFileNamedInGbkIsCopiedMovedRenamedAndTrashedByItsBytes) {
