@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -48,11 +49,15 @@ std::optional<AttributeBoxes> RunAttributesDialog(QWidget* parent, const QString
     dialog.setWindowTitle(QStringLiteral("Set Attributes"));
     dialog.setFont(QFont(QStringLiteral("Tahoma"), 9));
     dialog.setFixedSize(266, 172);
-    auto* label = new QLabel(name, &dialog);
+    auto* label = new QLabel(&dialog);
     QFont labelFont = dialog.font();
     labelFont.setPointSize(10);
     label->setFont(labelFont);
     label->setGeometry(20, 12, 226, 20);
+    // A long name keeps its start and its extension; the whole of it is in the tip.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QFontMetrics(labelFont).elidedText(name, Qt::ElideMiddle, label->width()));
+    label->setToolTip(name);
     auto* panel = new QFrame(&dialog);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setGeometry(20, 34, 225, 77);
