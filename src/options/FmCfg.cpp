@@ -38,7 +38,7 @@ TFmCfg::TFmCfg(ApplicationState& state, IOptionsHost& host, IStyleDialogs& style
                const std::function<void()>& startupCompletion, QWidget* parent)
     : QDialog(parent), model_(state, host), styleDialogs_(styleDialogs) {
     setObjectName("FmCfg");
-    setWindowTitle("Configration");
+    setWindowTitle("Configuration");
     setFont(ToQFont(WindowFont()));
 
     PageControl1 = new QTabWidget;

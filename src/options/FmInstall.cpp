@@ -54,8 +54,8 @@ void TFmInstall::BuildControls() {
 
     auto* frame = new QGroupBox;
     auto* boxes = new QVBoxLayout(frame);
-    CheckBox3 = AddCheckBox(boxes, "CheckBox3", "Add Programm Icon to Start Menu");
-    CheckBox4 = AddCheckBox(boxes, "CheckBox4", "Add Programm Icon to Desktop");
+    CheckBox3 = AddCheckBox(boxes, "CheckBox3", "Add Program Icon to Start Menu");
+    CheckBox4 = AddCheckBox(boxes, "CheckBox4", "Add Program Icon to Desktop");
     CheckBox5 = AddCheckBox(boxes, "CheckBox5", "'Read with Vellumar' Add to system folder menu");
     CheckBox6 = AddCheckBox(boxes, "CheckBox6", "'Read with Vellumar' Add to system file menu");
 

@@ -62,7 +62,7 @@ protected:
 TEST_F(FmCfgTest, CreationFillsTheFourPagesAndCompletesTheStartOnce) {
     TFmCfg& dialog = Create();
     EXPECT_EQ(completions_, 1);
-    EXPECT_EQ(dialog.windowTitle(), "Configration");
+    EXPECT_EQ(dialog.windowTitle(), "Configuration");
     ASSERT_EQ(dialog.PageControl1->count(), 4);
     const char* tabs[] = {"Appearance", "Control", "File Association", "Reading Training"};
     for (int i = 0; i < 4; ++i) {

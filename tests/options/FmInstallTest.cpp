@@ -46,6 +46,8 @@ protected:
 TEST_F(FmInstallTest, OkWritesTheCheckedChoicesAndClearTakesThemAway) {
     TFmInstall dialog(Shell());
     EXPECT_EQ(dialog.windowTitle(), "Vellumar Install Configure");
+    EXPECT_EQ(dialog.CheckBox3->text(), "Add Program Icon to Start Menu");
+    EXPECT_EQ(dialog.CheckBox4->text(), "Add Program Icon to Desktop");
     dialog.CheckBox4->setChecked(false);
     dialog.CheckBox5->setChecked(false);
     dialog.OKBtn->click();
