@@ -215,6 +215,8 @@ bool CfgModel::Apply() {
     host_.ApplyAppearance();
     general.trayicon = form_.trayIcon;
     confirmed_ = shown_;
+    // The scheme is stored as applied: choosing another scheme afterwards must not lose it.
+    state_.settings->SaveScheme(shown_, appearance);
     shownStored_ = appearance;
     return true;
 }

@@ -74,8 +74,9 @@ public:
     /// the first scheme. False when refused or cancelled.
     bool DeleteScheme();
 
-    /// Puts the form into effect. A changed text switch asks `QuerySaveModified` first and
-    /// prepares the text again; when the reader cancels, nothing is applied and false returned.
+    /// Puts the form into effect and stores the shown scheme as applied. A changed text switch
+    /// asks `QuerySaveModified` first and prepares the text again; when the reader cancels,
+    /// nothing is applied and false returned.
     bool Apply();
     /// Forgets every unapplied edit: the form shows the settings in force again.
     void Cancel();

@@ -102,7 +102,7 @@ TEST_F(CfgModelTest, DeletingTheMiddleSchemeMovesTheLastDownAndAppliesTheFirst) 
     ASSERT_TRUE(model.Apply());
     ASSERT_TRUE(model.SaveSchemeAs());
     model.SelectScheme(1);
-    EXPECT_EQ(model.Form().marginTop, 45) << "Night as stored, before the margin was applied";
+    EXPECT_EQ(model.Form().marginTop, 77) << "Night as stored by Apply";
 
     dialogs_.messageAnswers = {MsgResult::Cancel, MsgResult::Ok};
     EXPECT_FALSE(model.DeleteScheme());

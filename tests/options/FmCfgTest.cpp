@@ -137,6 +137,29 @@ TEST_F(FmCfgTest, SchemesThroughTheControlsAndCancelRestoresWhatIsInForce) {
     EXPECT_EQ(host_.calls, std::vector<std::string>{"ApplyAppearance"});
 }
 
+// A margin changed and applied, then another scheme chosen and confirmed: the first scheme keeps
+// what was applied to it, in this run and in the settings file.
+TEST_F(FmCfgTest, ApplyStoresTheSchemeItApplies) {
+    dir_.Write("Vellumar.dat", "[face0]\nfacename=Default\n[face1]\nfacename=Night\n");
+    TFmCfg& dialog = Create();
+    dialog.SETop->setValue(60);
+    dialog.BtnApply->click();
+    dialog.ComboBox1->setCurrentIndex(1);
+    dialog.BtnOk->click();
+    EXPECT_EQ(state_.general.face, 1);
+
+    dialog.ComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(dialog.SETop->value(), 60) << "Default as applied";
+    dialog.BtnCancel->click();
+    dialog_.reset();
+    ASSERT_TRUE(SaveApplicationState(state_));
+    const std::string settings = testing::ReadAll(dir_.Path() / "Vellumar.dat");
+    const std::size_t face0 = settings.find("[face0]");
+    ASSERT_NE(face0, std::string::npos) << settings;
+    EXPECT_NE(settings.find("margintop=60", face0), std::string::npos) << settings;
+    EXPECT_LT(settings.find("margintop=60", face0), settings.find("[face1]")) << settings;
+}
+
 TEST_F(FmCfgTest, TheGridTogglesOnlyOnACheckBoxAndAddsAndDeletesRows) {
     dir_.Write("Vellumar.dat", "[general]\nfilemask=\n");  // the built-in types alone
     TFmCfg& dialog = Create();
