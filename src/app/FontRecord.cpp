@@ -73,6 +73,8 @@ FontSpec ToCanvasFont(const FontRecord& font) {
     canvasFont.color = static_cast<Color>(font.color);
     canvasFont.bold = font.bold;
     canvasFont.italic = font.italic;
+    canvasFont.underline = font.underline;
+    canvasFont.strikeout = font.strikeout;
     return canvasFont;
 }
 

@@ -42,8 +42,8 @@ std::string FontToString(const FontRecord& font);
 /// character set, colour or height is not a number.
 std::optional<FontRecord> StringToFont(std::string_view text);
 
-/// The font the book canvas draws with. The canvas knows no character set, underline or
-/// strikeout; those stay in the record.
+/// The font the book canvas draws with. The canvas knows no character set; that stays in the
+/// record.
 FontSpec ToCanvasFont(const FontRecord& font);
 
 }  // namespace vellumar

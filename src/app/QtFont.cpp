@@ -20,8 +20,6 @@ QFont ToQFont(const FontRecord& font) {
     if (font.height > 0) {
         qfont.setPixelSize(std::max(1, static_cast<int>(font.height * kCharsPerCell + 0.5)));
     }
-    qfont.setUnderline(font.underline);
-    qfont.setStrikeOut(font.strikeout);
     return qfont;
 }
 

@@ -15,7 +15,8 @@ constexpr int kMaxSmoothedPixels = 512;
 // The cache key: everything of a font that changes a glyph's shape, not its colour.
 std::string FontKey(const FontSpec& font) {
     return font.family + '\x1f' + std::to_string(font.height) + (font.bold ? "b" : "") +
-           (font.italic ? "i" : "") + (font.fixedPitch ? "f" : "");
+           (font.italic ? "i" : "") + (font.fixedPitch ? "f" : "") + (font.underline ? "u" : "") +
+           (font.strikeout ? "s" : "");
 }
 
 // The same bytes are another character on another page, so the page is part of the key.

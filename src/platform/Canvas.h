@@ -36,6 +36,8 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
     bool fixedPitch = false;
+    bool underline = false;
+    bool strikeout = false;
 
     /// Point size at 96 dots per inch, rounded as stored fonts are.
     int Size() const;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <vector>
+
 #include "app/FontRecord.h"
 #include "app/QtFont.h"
+#include "reader/VMBook.h"
 
 namespace vellumar {
 namespace {
@@ -64,6 +68,64 @@ TEST(FontRecordTest, WindowEdgeKeepsStylesAndSize) {
     EXPECT_EQ(canvasFont.height, -20);
     EXPECT_EQ(canvasFont.color, 255u);
     EXPECT_TRUE(canvasFont.bold);
+    EXPECT_TRUE(canvasFont.underline);
+    EXPECT_TRUE(canvasFont.strikeout);
+}
+
+/// The rows of the first text line, counted from the cell's top, that hold ink between the two
+/// words of "a    b", where a plain font draws nothing.
+std::vector<int> InkedRowsBetweenWords(TVMBook& book) {
+    book.RenderIfDirty();
+    const QImage& picture = book.Picture().Image();
+    const int top = book.MarginTop();
+    const int gapLeft = book.MarginLeft() + 2 * book.LineHeight() / 3 + 2;
+    std::vector<int> rows;
+    for (int row = 0; row < book.LineHeight() + 4; ++row) {
+        for (int x = gapLeft; x < gapLeft + book.LineHeight() / 2; ++x) {
+            if (picture.pixelColor(x, top + row).red() < 128) {
+                rows.push_back(row);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The font dialogs store underline and strikeout in the font string; the book draws them, with
+// and without smoothing, and a plain font of the same family and size after them stays plain.
+TEST(FontRecordTest, UnderlineAndStrikeoutAreDrawnInTheBook) {
+    TVMBook book;
+    book.SetPageShows(1);
+    book.SetShowLines(false);
+    book.SetShowMargin(false);
+    book.resize(400, 200);
+    book.SetLayoutEnabled(true);
+    book.SetLines({"a    b"});
+    FontRecord plain{"DejaVu Sans", 1, 0, -20, false, false, false, false};
+    FontRecord underline = plain;
+    underline.underline = true;
+    FontRecord strikeout = plain;
+    strikeout.strikeout = true;
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smoothed" : "not smoothed");
+        book.SetFontSmooth(smooth);
+        book.SetFont(ToCanvasFont(plain));
+        EXPECT_TRUE(InkedRowsBetweenWords(book).empty());
+
+        book.SetFont(ToCanvasFont(underline));
+        const std::vector<int> under = InkedRowsBetweenWords(book);
+        ASSERT_FALSE(under.empty());
+        EXPECT_GT(under.front(), book.LineHeight() * 2 / 3) << "a line under the text";
+
+        book.SetFont(ToCanvasFont(strikeout));
+        const std::vector<int> through = InkedRowsBetweenWords(book);
+        ASSERT_FALSE(through.empty());
+        EXPECT_GT(through.front(), book.LineHeight() / 4) << "a line through the text";
+        EXPECT_LT(through.back(), book.LineHeight() * 3 / 4);
+
+        book.SetFont(ToCanvasFont(plain));
+        EXPECT_TRUE(InkedRowsBetweenWords(book).empty()) << "plain again";
+    }
 }
 
 }  // namespace

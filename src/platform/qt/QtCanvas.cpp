@@ -27,10 +27,12 @@ bool IsOneCharacter(std::string_view bytes, const CodePage& page) {
     return bytes.size() == 1 || (!bytes.empty() && page.CharLength(bytes, 0) == bytes.size());
 }
 
-// The cache key: everything of a font that changes a glyph's shape, not its colour.
+// The cache key: everything of a font that changes a character's ink, not its colour. Underline
+// and strikeout are drawn with each character, so they are part of its ink.
 std::string FontKey(const FontSpec& font) {
     return font.family + '\x1f' + std::to_string(font.height) + (font.bold ? "b" : "") +
-           (font.italic ? "i" : "") + (font.fixedPitch ? "f" : "");
+           (font.italic ? "i" : "") + (font.fixedPitch ? "f" : "") + (font.underline ? "u" : "") +
+           (font.strikeout ? "s" : "");
 }
 
 }  // namespace
@@ -59,6 +61,8 @@ QFont ToQFont(const FontSpec& font) {
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
     qfont.setFixedPitch(font.fixedPitch);
+    qfont.setUnderline(font.underline);
+    qfont.setStrikeOut(font.strikeout);
     return qfont;
 }
 
