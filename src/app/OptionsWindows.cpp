@@ -5,6 +5,7 @@
 #include "browser/LsFileListView25.h"
 #include "explorer/MainCommands.h"
 #include "explorer/UnMain.h"
+#include "options/DialogPlacement.h"
 #include "options/FmCfg.h"
 #include "options/FmInstall.h"
 #include "textconv/TextPreparation.h"
@@ -57,28 +58,43 @@ void WindowsOptionsHost::ForgetExtractedFiles() {
 }
 
 OptionsWindows::OptionsWindows(TFmMain& explorer, ApplicationState& state)
-    : QObject(&explorer), host_(explorer, state) {
+    : QObject(&explorer), explorer_(explorer), host_(explorer, state) {
     options_ = std::make_unique<TFmCfg>(state, host_, styleDialogs_,
                                         [&explorer] { explorer.CompleteStartup(); });
+    // The font and colour choosers open over the options dialog, never behind it.
+    styleDialogs_.SetParent(options_.get());
     explorer.RegisterCommand(tag::kOptions, [this] { ShowOptions(false); });
-    explorer.RegisterCommand(tag::kSpeedOptions, [this] { ShowOptions(true); });
+    explorer.RegisterCommand(tag::kSpeedOptions, [this] { ShowSpeedReadingOptions(); });
     explorer.RegisterCommand(tag::kInstall, [this] { ShowInstall(); });
 }
 
 OptionsWindows::~OptionsWindows() = default;
 
+QWidget* OptionsWindows::CommandWindow() const {
+    IReadingWindow* reading = explorer_.ReadingWindow();
+    if (reading != nullptr && reading->Widget() != nullptr && reading->Widget()->isVisible()) {
+        return reading->Widget();
+    }
+    return &explorer_;
+}
+
+void OptionsWindows::ShowOver(QDialog& dialog) {
+    CentreOver(dialog, CommandWindow());
+    run_(dialog);
+}
+
 void OptionsWindows::ShowOptions(bool speedReadingPage) {
     if (speedReadingPage) {
         options_->ShowSpeedReadingPage();
     }
-    run_(*options_);
+    ShowOver(*options_);
 }
 
 void OptionsWindows::ShowInstall() {
     if (!install_) {
         install_ = std::make_unique<TFmInstall>(ShellIntegrationOfProcess());
     }
-    run_(*install_);
+    ShowOver(*install_);
 }
 
 }  // namespace vellumar

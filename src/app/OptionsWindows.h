@@ -8,6 +8,9 @@
 #include "options/OptionsHost.h"
 #include "options/QtStyleDialogs.h"
 
+class QDialog;
+class QWidget;
+
 namespace vellumar {
 
 struct ApplicationState;
@@ -35,7 +38,9 @@ private:
 
 /// The options dialog, created third at start, and the installation dialog, created on first
 /// use, with the commands that show them: 81 (options), 76 (speed-reading options) and 82
-/// (install). A child of the explorer window, so that both dialogs go with it.
+/// (install). A child of the explorer window, so that both dialogs go with it. Each dialog opens
+/// centred over the window whose command showed it: the reading window while a book is read,
+/// else the explorer.
 class OptionsWindows final : public QObject {
     Q_OBJECT
 
@@ -50,9 +55,17 @@ public:
     void SetDialogRunner(DialogRunner run) { run_ = std::move(run); }
 
     void ShowOptions(bool speedReadingPage);
+    /// Speed > "Speed Read Options" of the reading window: the options on their speed-reading
+    /// page.
+    void ShowSpeedReadingOptions() { ShowOptions(true); }
     void ShowInstall();
 
 private:
+    /// The top window in use, over which a dialog opens.
+    QWidget* CommandWindow() const;
+    void ShowOver(QDialog& dialog);
+
+    TFmMain& explorer_;
     WindowsOptionsHost host_;
     QtStyleDialogs styleDialogs_;
     DialogRunner run_ = ExecDialog;

@@ -12,6 +12,8 @@ namespace vellumar {
 class QtStyleDialogs final : public IStyleDialogs {
 public:
     explicit QtStyleDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    /// The window the choosers open over; set once that window exists.
+    void SetParent(QWidget* parent) { parent_ = parent; }
 
     std::optional<FontRecord> ChooseFont(const FontRecord& start) override;
     std::optional<std::int32_t> ChooseColor(std::int32_t start) override;

@@ -245,6 +245,9 @@ void TFmBook::MenuItemClick(int tag) {
         case kCmdSpeedRun:
             book_->SetTimerEnabled(!book_->TimerEnabled());
             break;
+        case kCmdSpeedOptions:
+            explorer_.ExecuteCommand(tag);  // the options dialog on its speed-reading page
+            break;
         case kCmdMarkYellow:
         case kCmdMarkBlue:
         case kCmdMarkRed:
