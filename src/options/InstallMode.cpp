@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMimeDatabase>
 
+#include "options/DesktopDatabase.h"
 #include "options/FmInstall.h"
 
 namespace vellumar {
@@ -44,7 +45,8 @@ ShellIntegration ShellIntegrationOfProcess() {
     std::string executable =
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     return ShellIntegration(ShellPlacesFor(ShellEnvironmentOfProcess()),
-                            EntryTarget{executable, ShellIcon(layout)}, SystemMimeTypeOf);
+                            EntryTarget{executable, ShellIcon(layout)}, SystemMimeTypeOf,
+                            RunUpdateDesktopDatabase);
 }
 
 int RunInstallMode(const DialogRunner& run) {

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "options/MimeAppsList.h"
 #include "platform/AtomicFile.h"
 
 namespace vellumar {
@@ -55,23 +57,24 @@ std::string Failure(const std::string& path, const std::string& reason) {
 }
 
 /// Writes a whole entry file and sets its permissions; launchers on the desktop and service
-/// menus must be executable before the desktops trust them.
-void WriteEntry(const std::string& path, const std::string& text, bool executable,
+/// menus must be executable before the desktops trust them. False when it is not in place.
+bool WriteEntry(const std::string& path, const std::string& text, bool executable,
                 std::vector<std::string>& failures) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     if (error) {
         failures.push_back(Failure(path, error.message()));
-        return;
+        return false;
     }
     std::string written = WriteFileAtomically(path, text);
     if (!written.empty()) {
         failures.push_back(Failure(path, written));
-        return;
+        return false;
     }
     if (::chmod(path.c_str(), executable ? 0755 : 0644) != 0) {
         failures.push_back(Failure(path, std::strerror(errno)));
     }
+    return true;
 }
 
 /// Removes the entry itself, never what a link in its place points to.
@@ -109,7 +112,7 @@ ShellPlaces ShellPlacesFor(const ShellEnvironment& environment) {
     if (desktop.empty()) {
         desktop = home + "/Desktop";
     }
-    return {data + "/applications", desktop, data + "/kio/servicemenus"};
+    return {data + "/applications", desktop, data + "/kio/servicemenus", config + "/mimeapps.list"};
 }
 
 ShellEnvironment ShellEnvironmentOfProcess() {
@@ -117,8 +120,12 @@ ShellEnvironment ShellEnvironmentOfProcess() {
             EnvironmentValue("XDG_CONFIG_HOME")};
 }
 
-ShellIntegration::ShellIntegration(ShellPlaces places, EntryTarget target, MimeTypeOf mimeTypeOf)
-    : places_(std::move(places)), target_(std::move(target)), mimeTypeOf_(std::move(mimeTypeOf)) {}
+ShellIntegration::ShellIntegration(ShellPlaces places, EntryTarget target, MimeTypeOf mimeTypeOf,
+                                   RefreshDesktopCache refresh)
+    : places_(std::move(places)),
+      target_(std::move(target)),
+      mimeTypeOf_(std::move(mimeTypeOf)),
+      refresh_(std::move(refresh)) {}
 
 std::string ShellIntegration::ProgramsFolder() const {
     return places_.applications + "/" + std::string(kProgramsSubFolder);
@@ -134,10 +141,14 @@ std::vector<std::string> ShellIntegration::Install(const InstallChoices& choices
     }
     const std::string folderEntry(kFolderEntryName);
     const std::string fileEntry(kFileEntryName);
+    // The associations name only entries that are in place.
+    std::vector<MimeAssociation> associations;
     if (choices.folderMenu) {
         const std::vector<std::string> folders = {"inode/directory"};
-        WriteEntry(places_.applications + "/" + folderEntry, OpenWithEntry(target_, folders), false,
-                   failures);
+        if (WriteEntry(places_.applications + "/" + folderEntry, OpenWithEntry(target_, folders),
+                       false, failures)) {
+            associations.push_back({folders.front(), folderEntry});
+        }
         WriteEntry(places_.serviceMenus + "/" + folderEntry, ServiceMenuEntry(target_, folders),
                    true, failures);
     }
@@ -151,11 +162,22 @@ std::vector<std::string> ShellIntegration::Install(const InstallChoices& choices
             }
         }
         if (!types.empty()) {
-            WriteEntry(places_.applications + "/" + fileEntry, OpenWithEntry(target_, types), false,
-                       failures);
+            if (WriteEntry(places_.applications + "/" + fileEntry, OpenWithEntry(target_, types),
+                           false, failures)) {
+                for (const std::string& type : types) {
+                    associations.push_back({type, fileEntry});
+                }
+            }
             WriteEntry(places_.serviceMenus + "/" + fileEntry, ServiceMenuEntry(target_, types),
                        true, failures);
         }
+    }
+    if (!associations.empty()) {
+        ChangeMimeApps(
+            [&associations](const std::string& text) {
+                return AddMimeAssociations(text, associations);
+            },
+            failures);
     }
     const std::string launcher(kLauncherName);
     if (choices.desktop) {
@@ -164,6 +186,7 @@ std::vector<std::string> ShellIntegration::Install(const InstallChoices& choices
     if (choices.startMenu) {
         WriteEntry(places_.applications + "/" + launcher, LauncherEntry(target_), false, failures);
     }
+    Refresh(failures);
     return failures;
 }
 
@@ -174,7 +197,55 @@ std::vector<std::string> ShellIntegration::Clear() const {
     }
     // Only an empty folder goes; whatever else the user keeps there stays.
     ::rmdir(ProgramsFolder().c_str());
+    const std::vector<std::string> ours = {std::string(kFolderEntryName),
+                                           std::string(kFileEntryName)};
+    ChangeMimeApps([&ours](const std::string& text) { return RemoveMimeAssociations(text, ours); },
+                   failures);
+    Refresh(failures);
     return failures;
+}
+
+void ShellIntegration::ChangeMimeApps(const std::function<std::string(const std::string&)>& change,
+                                      std::vector<std::string>& failures) const {
+    const std::string& path = places_.mimeApps;
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    std::optional<std::string> text = exists ? ReadWholeFile(path) : std::string();
+    if (!text) {
+        // Writing without its lines would lose the user's own associations.
+        failures.push_back(Failure(path, "cannot be read; it was left as it is"));
+        return;
+    }
+    const std::string changed = change(*text);
+    if (changed == *text) {
+        return;
+    }
+    // Our section was all the file held: it goes as it came.
+    if (exists && changed.empty()) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            failures.push_back(Failure(path, std::strerror(errno)));
+        }
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (error) {
+        failures.push_back(Failure(path, error.message()));
+        return;
+    }
+    if (std::string written = WriteFileAtomically(path, changed); !written.empty()) {
+        failures.push_back(Failure(path, written));
+    }
+}
+
+void ShellIntegration::Refresh(std::vector<std::string>& failures) const {
+    struct stat info {};
+    if (!refresh_ || ::stat(places_.applications.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return;
+    }
+    if (std::string failure = refresh_(places_.applications); !failure.empty()) {
+        failures.push_back(failure);
+    }
 }
 
 std::vector<std::string> ShellIntegration::EntryPaths() const {

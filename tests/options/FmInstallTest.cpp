@@ -106,6 +106,12 @@ TEST_F(FmInstallTest, InstallModeShowsOnlyItsDialogAndTouchesNoDataFile) {
     EXPECT_NE(launcher.find("\nExec=\"" + executable + "\" %f\n"), std::string::npos) << launcher;
     EXPECT_TRUE(fs::exists(Home("Desktop/Vellumar.desktop")));
     EXPECT_TRUE(fs::exists(Home("xdg-data/kio/servicemenus/vellumar-read-folder.desktop")));
+    // Offered by file managers for the types, without becoming their default.
+    const std::string associations = testing::ReadAll(Home("xdg-config/mimeapps.list"));
+    EXPECT_NE(associations.find("[Added Associations]\n"), std::string::npos) << associations;
+    EXPECT_NE(associations.find("\ntext/plain=vellumar-read-file.desktop;\n"), std::string::npos)
+        << associations;
+    EXPECT_EQ(associations.find("[Default Applications]"), std::string::npos) << associations;
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
+#include "TestEnvironment.h"
+#include "options/DesktopDatabase.h"
 #include "options/ShellIntegration.h"
 
 namespace vellumar {
@@ -71,19 +74,24 @@ TEST_F(ShellIntegrationTest, PlacesFollowTheUsersXdgFolders) {
     };
     const Case cases[] = {
         {{"/h", "", ""},
-         {"/h/.local/share/applications", "/h/Desktop", "/h/.local/share/kio/servicemenus"}},
+         {"/h/.local/share/applications", "/h/Desktop", "/h/.local/share/kio/servicemenus",
+          "/h/.config/mimeapps.list"}},
         {{"/h", "relative", "relative"},
-         {"/h/.local/share/applications", "/h/Desktop", "/h/.local/share/kio/servicemenus"}},
+         {"/h/.local/share/applications", "/h/Desktop", "/h/.local/share/kio/servicemenus",
+          "/h/.config/mimeapps.list"}},
         {{"/h", "/data", Home("config")},
-         {"/data/applications", "/h/Schreibtisch", "/data/kio/servicemenus"}},
+         {"/data/applications", "/h/Schreibtisch", "/data/kio/servicemenus",
+          Home("config/mimeapps.list")}},
         {{"/h", "", Home("abs")},
-         {"/h/.local/share/applications", "/srv/desk", "/h/.local/share/kio/servicemenus"}},
+         {"/h/.local/share/applications", "/srv/desk", "/h/.local/share/kio/servicemenus",
+          Home("abs/mimeapps.list")}},
     };
     for (const Case& c : cases) {
         ShellPlaces places = ShellPlacesFor(c.environment);
         EXPECT_EQ(places.applications, c.places.applications);
         EXPECT_EQ(places.desktop, c.places.desktop);
         EXPECT_EQ(places.serviceMenus, c.places.serviceMenus);
+        EXPECT_EQ(places.mimeApps, c.places.mimeApps);
     }
 }
 
@@ -91,6 +99,7 @@ TEST_F(ShellIntegrationTest, InstallWritesValidEntriesAndClearLeavesNothing) {
     ShellIntegration shell = Shell();
     EXPECT_TRUE(shell.Install(InstallChoices{}).empty());
     EXPECT_EQ(FilesUnder(home_), (std::set<std::string>{
+                                     ".config/mimeapps.list",
                                      ".local/share/applications/Vellumar.desktop",
                                      ".local/share/applications/vellumar-read-file.desktop",
                                      ".local/share/applications/vellumar-read-folder.desktop",
@@ -99,6 +108,9 @@ TEST_F(ShellIntegrationTest, InstallWritesValidEntriesAndClearLeavesNothing) {
                                      "Desktop/Vellumar.desktop",
                                  }));
     for (const std::string& file : FilesUnder(home_)) {
+        if (file == ".config/mimeapps.list") {
+            continue;
+        }
         const std::string path = Home(file);
         const std::string text = testing::ReadAll(path);
         EXPECT_NE(text.find("\nExec=\"/opt/My Books/vellumar\" %f\n"), std::string::npos) << file;
@@ -131,7 +143,7 @@ TEST_F(ShellIntegrationTest, EachChoiceWritesOnlyItsOwnEntries) {
         {{false, true, false, false}, KnownTypes, {"Desktop/Vellumar.desktop"}},
         {{false, false, true, false},
          KnownTypes,
-         {".local/share/applications/vellumar-read-folder.desktop",
+         {".config/mimeapps.list", ".local/share/applications/vellumar-read-folder.desktop",
           ".local/share/kio/servicemenus/vellumar-read-folder.desktop"}},
         // No type for the system: nothing to offer the command for.
         {{false, false, false, true}, [](std::string_view) { return std::string(); }, {}},
@@ -143,6 +155,113 @@ TEST_F(ShellIntegrationTest, EachChoiceWritesOnlyItsOwnEntries) {
                                EntryTarget{"/usr/bin/vellumar", "vellumar"}, c.types);
         EXPECT_TRUE(shell.Install(c.choices).empty());
         EXPECT_EQ(FilesUnder(home.Path()), c.files);
+    }
+}
+
+// File managers offer an "Open With" entry only when it is associated with the type; as an added
+// association it is offered without becoming the program that opens the type by default.
+TEST_F(ShellIntegrationTest, ReadWithIsAnAddedAssociationAndClearTakesOnlyOursOut) {
+    const std::string mine =
+        "# my associations\n"
+        "[Default Applications]\n"
+        "text/plain=gedit.desktop;\n"
+        "\n"
+        "[Added Associations]\n"
+        "text/plain=gedit.desktop;mousepad.desktop;\n"
+        "image/png=gimp.desktop;\n"
+        "\n"
+        "[Removed Associations]\n"
+        "text/html=vellumar-read-file.desktop;\n";
+    dir_.Write(".config/mimeapps.list", mine);
+    std::vector<std::string> refreshed;
+    ShellIntegration shell(ShellPlacesFor({home_, "", ""}),
+                           EntryTarget{"/opt/My Books/vellumar", "vellumar"}, KnownTypes,
+                           [&refreshed](const std::string& folder) {
+                               refreshed.push_back(folder);
+                               return std::string();
+                           });
+    EXPECT_TRUE(shell.Install(InstallChoices{}).empty());
+    const std::string installed =
+        "# my associations\n"
+        "[Default Applications]\n"
+        "text/plain=gedit.desktop;\n"
+        "\n"
+        "[Added Associations]\n"
+        "text/plain=gedit.desktop;mousepad.desktop;vellumar-read-file.desktop;\n"
+        "image/png=gimp.desktop;\n"
+        "inode/directory=vellumar-read-folder.desktop;\n"
+        "text/html=vellumar-read-file.desktop;\n"
+        "\n"
+        "[Removed Associations]\n"
+        "text/html=vellumar-read-file.desktop;\n";
+    EXPECT_EQ(testing::ReadAll(Home(".config/mimeapps.list")), installed);
+    EXPECT_TRUE(shell.Install(InstallChoices{}).empty());
+    EXPECT_EQ(testing::ReadAll(Home(".config/mimeapps.list")), installed) << "named once";
+
+    EXPECT_TRUE(shell.Clear().empty());
+    EXPECT_EQ(testing::ReadAll(Home(".config/mimeapps.list")), mine);
+    EXPECT_EQ(refreshed, std::vector<std::string>(3, Home(".local/share/applications")))
+        << "the desktop's cache follows each change";
+}
+
+TEST_F(ShellIntegrationTest, AMimeAppsListThatCannotBeReadIsLeftAlone) {
+    fs::create_directories(Home(".config/mimeapps.list"));  // a folder in the file's place
+    const std::vector<std::string> failures = Shell().Install({false, false, true, false});
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("mimeapps.list"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(Home(".config/mimeapps.list")));
+    EXPECT_TRUE(fs::exists(Home(".local/share/applications/vellumar-read-folder.desktop")))
+        << "the other steps still ran";
+}
+
+// A settings folder kept elsewhere and linked in: the file it leads to is changed.
+TEST_F(ShellIntegrationTest, ALinkedMimeAppsListIsChangedWhereItLeads) {
+    const fs::path real = dir_.Write("dotfiles/mimeapps.list", "[Default Applications]\n");
+    fs::create_directories(Home(".config"));
+    fs::create_symlink(real, Home(".config/mimeapps.list"));
+    EXPECT_TRUE(Shell().Install({false, false, true, false}).empty());
+    EXPECT_TRUE(fs::is_symlink(Home(".config/mimeapps.list")));
+    EXPECT_EQ(testing::ReadAll(real.string()),
+              "[Default Applications]\n[Added Associations]\n"
+              "inode/directory=vellumar-read-folder.desktop;\n");
+}
+
+// The real cache program, when the machine has it: file managers read its mimeinfo.cache.
+TEST_F(ShellIntegrationTest, TheDesktopsCacheOffersTheEntryForItsTypes) {
+    if (std::system("command -v update-desktop-database >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "update-desktop-database is not installed";
+    }
+    ShellIntegration shell(ShellPlacesFor({home_, "", ""}),
+                           EntryTarget{"/usr/bin/vellumar", "vellumar"}, KnownTypes,
+                           RunUpdateDesktopDatabase);
+    EXPECT_TRUE(shell.Install({false, false, true, true}).empty());
+    const std::string cache = testing::ReadAll(Home(".local/share/applications/mimeinfo.cache"));
+    EXPECT_NE(cache.find("text/plain=vellumar-read-file.desktop;"), std::string::npos) << cache;
+    EXPECT_NE(cache.find("inode/directory=vellumar-read-folder.desktop;"), std::string::npos);
+    EXPECT_TRUE(shell.Clear().empty());
+    EXPECT_EQ(testing::ReadAll(Home(".local/share/applications/mimeinfo.cache")).find("vellumar"),
+              std::string::npos);
+}
+
+TEST(DesktopDatabaseTest, RunsTheProgramOnTheFolderAndSaysNothingWhenItIsMissing) {
+    testing::TempDir dir;
+    const fs::path program =
+        dir.Write("bin/update-desktop-database", "#!/bin/sh\necho \"$@\" > \"${0%/*}/args\"\n");
+    fs::permissions(program, fs::perms::owner_all);
+    const std::string failing = dir.Write("failing/update-desktop-database", "#!/bin/sh\nexit 3\n");
+    fs::permissions(failing, fs::perms::owner_all);
+    {
+        testing::ScopedEnv path("PATH", (dir.Path() / "bin").string());
+        EXPECT_EQ(RunUpdateDesktopDatabase("/some/applications"), "");
+    }
+    EXPECT_EQ(testing::ReadAll(dir.Path() / "bin/args"), "-q /some/applications\n");
+    {
+        testing::ScopedEnv path("PATH", (dir.Path() / "failing").string());
+        EXPECT_NE(RunUpdateDesktopDatabase("/some/applications"), "");
+    }
+    {
+        testing::ScopedEnv path("PATH", (dir.Path() / "empty").string());
+        EXPECT_EQ(RunUpdateDesktopDatabase("/some/applications"), "") << "not installed";
     }
 }
 
