@@ -175,6 +175,7 @@ bool FileListDragDrop::StartDragIfMoved(const QPoint& position, Qt::MouseButtons
     const Qt::DropAction result =
         drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
     dragging_ = false;
+    StopScrolling();  // however the drag ended, the list rests
     if (result == Qt::MoveAction) {
         ShowMovedAway();
         // Another program may still be moving when the drag ends; look once more shortly.
