@@ -27,6 +27,8 @@ void FileOpProgressDialog::Begin(const std::string& title, std::int64_t totalByt
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setValue(0);
+    // As wide as the longest path it shows, from the start: it never jumps while it runs.
+    dialog_->setMinimumWidth(kLabelWidth + 2 * dialog_->fontMetrics().averageCharWidth() * 4);
     showTimer_ = new QTimer(dialog_.get());
     showTimer_->setObjectName(QStringLiteral("showTimer"));
     showTimer_->setSingleShot(true);
@@ -47,7 +49,8 @@ bool FileOpProgressDialog::Step(std::int64_t doneBytes, const std::string& curre
     }
     const int permille =
         total_ > 0 ? static_cast<int>(std::min<std::int64_t>(1000, doneBytes * 1000 / total_)) : 0;
-    dialog_->setLabelText(DisplayName(current));
+    const QString path = DisplayName(current);
+    dialog_->setLabelText(dialog_->fontMetrics().elidedText(path, Qt::ElideMiddle, kLabelWidth));
     dialog_->setValue(permille);
     QApplication::processEvents();
     return !dialog_->wasCanceled();

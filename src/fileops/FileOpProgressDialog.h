@@ -17,6 +17,9 @@ class FileOpProgressDialog final : public IFileOpProgress {
 public:
     /// How long an operation runs before its dialog appears.
     static constexpr int kShowAfterMs = 500;
+    /// The widest the file's path is shown; a longer one is shortened in its middle, so that the
+    /// dialog keeps its size and place instead of growing past the screen.
+    static constexpr int kLabelWidth = 420;
 
     explicit FileOpProgressDialog(QWidget* parent);
     ~FileOpProgressDialog() override;

@@ -87,5 +87,31 @@ TEST(FileOpProgressDialogTest, AppearsAfterAMomentAndStepsAsideForAQuestion) {
     progress.End();
 }
 
+// A file deep in a folder tree: the dialog keeps its place over the window instead of growing
+// past the screen with the path.
+TEST(FileOpProgressDialogTest, ALongPathIsShortenedInItsMiddleAndTheDialogKeepsItsSize) {
+    QWidget window;
+    window.setGeometry(80, 60, 600, 400);
+    window.show();
+    FileOpProgressDialog progress(&window);
+    progress.Begin("Copying", 100);
+    FireShowTimer(window);
+    QProgressDialog* dialog = OpenProgress(window);
+    ASSERT_TRUE(dialog->isVisible());
+    const QSize size = dialog->size();
+    std::string deep = "/books";
+    for (int i = 0; i < 40; ++i) {
+        deep += "/a rather long folder name " + std::to_string(i);
+    }
+    deep += "/the book.txt";
+    EXPECT_TRUE(progress.Step(50, deep));
+    EXPECT_EQ(dialog->size(), size);
+    EXPECT_TRUE(dialog->labelText().startsWith("/books/a rather"));
+    EXPECT_TRUE(dialog->labelText().endsWith("the book.txt"));
+    EXPECT_LE(
+        (dialog->frameGeometry().center() - window.frameGeometry().center()).manhattanLength(), 6);
+    progress.End();
+}
+
 }  // namespace
 }  // namespace vellumar
