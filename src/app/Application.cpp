@@ -108,7 +108,7 @@ int RunApplication(int argc, char** argv, const WindowStarter& startWindows) {
     int exitCode = 0;
     switch (mode) {
         case RunMode::CloseInstances:
-            CloseRunningInstances();
+            exitCode = CloseRunningInstances() == CloseOutcome::AllClosed ? 0 : 1;
             break;
         case RunMode::Install:
             // Nothing of the program's state is loaded or saved here. Headless, the dialog is

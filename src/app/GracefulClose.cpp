@@ -61,7 +61,15 @@ bool GracefulClose::Request() {
     if (!window_) {
         return true;
     }
-    if (!window_->close()) {
+    // A second request while the first close asks about an unsaved edit would find the window
+    // "closing" and end the program under the open question, taking the reader's answer away.
+    if (closing_) {
+        return false;
+    }
+    closing_ = true;
+    const bool closed = window_->close();
+    closing_ = false;
+    if (!closed) {
         return false;
     }
     QCoreApplication::quit();

@@ -23,7 +23,8 @@ public:
     bool Requested() const { return requested_; }
 
     /// From "/x" or the desktop: a reader who cancels at the question keeps the program running.
-    /// False when the main window refused to close.
+    /// False when the main window refused to close, and when a close is already under way (it
+    /// may still be asking the reader, who decides alone).
     bool Request();
     /// From a signal (Ctrl+C, a shutdown): nobody may be there to answer. Boxes that are open
     /// are dismissed and later ones answered alike; an unsaved edit is kept in a recovery file
@@ -37,6 +38,8 @@ private:
     ExitDialogs& dialogs_;
     QPointer<QWidget> window_;
     bool requested_ = false;
+    /// Set while Request() waits for the main window's close.
+    bool closing_ = false;
     /// Rounds spent waiting for dismissed boxes to give way before closing regardless.
     int dismissRounds_ = 0;
 };

@@ -2,9 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace vellumar {
 
@@ -15,7 +17,9 @@ namespace vellumar {
 QString InstanceFolder();
 
 /// Lets other processes of this user ask this instance to close. Listens from construction to
-/// destruction; the request arrives on the user-interface thread.
+/// destruction; the request arrives on the user-interface thread. Every request is answered at
+/// once, also while the close it started is still asking the reader, so that whoever asked
+/// can tell an instance that is closing from one that hangs.
 class InstanceListener final : public QObject {
     Q_OBJECT
 public:
@@ -26,14 +30,29 @@ public:
 
 private:
     void Accept();
+    void Answer(QLocalSocket& socket);
 
     QLocalServer* server_;
     std::function<void()> onCloseRequest_;
 };
 
+/// How long "/x" waits between two looks at the running instances, and how long an instance
+/// may leave a question unanswered before "/x" gives up on it.
+struct CloseTimings {
+    std::chrono::milliseconds pause{100};
+    std::chrono::milliseconds giveUp{30000};
+};
+
+enum class CloseOutcome {
+    /// No instance is left.
+    AllClosed,
+    /// An instance answered nothing for the whole give-up time; the user has been told.
+    NoAnswer,
+};
+
 /// Asks every listening instance to close and returns once none is left. An instance still
-/// found four times after its request brings up a notice, and again after every further four.
-/// `pauseMs` is the wait between two looks.
-void CloseRunningInstances(int pauseMs = 100);
+/// found four times after its request brings up a notice, and again after every further four;
+/// while it answers (it may be asking its reader about an unsaved edit) it is waited for.
+CloseOutcome CloseRunningInstances(const CloseTimings& timings = {});
 
 }  // namespace vellumar

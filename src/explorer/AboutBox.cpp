@@ -3,39 +3,51 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
+
+#include "app/ProgramVersion.h"
 
 namespace vellumar {
 namespace {
 
-QLabel* LinkLabel(const QString& href, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(href, text), parent);
+QLabel* NameLabel(QWidget* parent) {
+    auto* name = new QLabel(QStringLiteral("Vellumar"), parent);
+    QFont nameFont(QStringLiteral("Tahoma"));
+    nameFont.setPixelSize(20);
+    name->setFont(nameFont);
+    return name;
+}
+
+/// A link that hands its page to `openPage` rather than to the desktop's URL handler.
+QLabel* PageLink(const char* page, const QString& text, const AboutBox::PageOpener& openPage,
+                 QWidget* parent) {
+    auto* label = new QLabel(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(page), text), parent);
     label->setObjectName(QStringLiteral("link"));
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setOpenExternalLinks(false);
+    QObject::connect(label, &QLabel::linkActivated, label,
+                     [openPage, page](const QString&) { openPage(page); });
     return label;
 }
 
 }  // namespace
 
-AboutBox::AboutBox(std::function<void(const QUrl&)> openLink, QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(PageOpener openPage, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About"));
     auto* layout = new QVBoxLayout(this);
-    auto* name = new QLabel(QStringLiteral("Vellumar"), this);
-    QFont nameFont(QStringLiteral("Tahoma"));
-    nameFont.setPixelSize(20);
-    name->setFont(nameFont);
-    layout->addWidget(name);
-    layout->addWidget(new QLabel(QStringLiteral("Version 4.1"), this));
-    const QString site = QString::fromLatin1(MakerLinks::kWebSite);
-    const QString mail = QString::fromLatin1(MakerLinks::kSupportMail);
-    for (QLabel* link :
-         {LinkLabel(site, site, this), LinkLabel(QStringLiteral("mailto:") + mail, mail, this)}) {
-        connect(link, &QLabel::linkActivated, this,
-                [openLink](const QString& href) { openLink(QUrl(href)); });
-        layout->addWidget(link);
-    }
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(NameLabel(this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Version %1").arg(QString::fromLatin1(kProgramVersion)), this));
+    auto* license = new QLabel(
+        QStringLiteral("Free software under the GNU General Public License, version 3 or later "
+                       "(GPL-3.0-or-later), without any warranty."),
+        this);
+    license->setWordWrap(true);
+    layout->addWidget(license);
+    layout->addWidget(
+        PageLink(MakerPages::kWebSite, QStringLiteral("Visit Our WebSite"), openPage, this));
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);

@@ -5,21 +5,22 @@
 
 namespace vellumar {
 
-/// Where the program's maker can be reached: the web site, its privacy page and the support
-/// mail address the Help menu and the about box lead to. The addresses are kept here alone so
-/// that a release sets them in one place.
-struct MakerLinks {
-    static constexpr const char* kWebSite = "https://vellumar.example.org/";
-    static constexpr const char* kPrivacy = "https://vellumar.example.org/privacy.html";
-    static constexpr const char* kSupportMail = "support@vellumar.example.org";
+/// The help pages that stand in for the maker's web pages. The program keeps to the reader's
+/// machine, so the Help menu and the about box open these local pages instead of web addresses.
+struct MakerPages {
+    static constexpr const char* kWebSite = "website.html";
+    static constexpr const char* kPrivacy = "privacy.html";
 };
 
-/// The about box: the program's name and version, a link to the web site, one that starts a
-/// mail to the support address, and "&OK". Links open through the window's opener.
+/// The about box: the program's name, the version of this build, the license it ships under,
+/// a link to the web-site page and "&OK". The link opens through the window's help opener,
+/// which is given the page's file name.
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutBox(std::function<void(const QUrl&)> openLink, QWidget* parent = nullptr);
+    using PageOpener = std::function<void(const char* page)>;
+
+    explicit AboutBox(PageOpener openPage, QWidget* parent = nullptr);
 };
 
 }  // namespace vellumar

@@ -113,10 +113,10 @@ void TFmMain::ExecuteCommand(int tag) {
             ShowAbout();
             break;
         case tag::kPrivacy:
-            openUrl_(QUrl(QString::fromLatin1(MakerLinks::kPrivacy)));
+            OpenHelpPage(MakerPages::kPrivacy);
             break;
         case tag::kWebSite:
-            openUrl_(QUrl(QString::fromLatin1(MakerLinks::kWebSite)));
+            OpenHelpPage(MakerPages::kWebSite);
             break;
         case tag::kLicense:
             OpenProgramFile(HelpFiles::kLicense);
@@ -248,7 +248,7 @@ void TFmMain::OpenProgramFile(const char* name) {
 
 void TFmMain::ShowAbout() {
     flags_.dialogShown = true;
-    AboutBox box([this](const QUrl& url) { openUrl_(url); }, this);
+    AboutBox box([this](const char* page) { OpenHelpPage(page); }, this);
     runDialog_(box);
 }
 

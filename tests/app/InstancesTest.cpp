@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "app/Instances.h"
 #include "platform/Dialogs.h"
@@ -25,6 +26,10 @@ namespace vellumar {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+/// Looks in quick succession; an instance that answers nothing is given up on after a second.
+constexpr CloseTimings kQuick{5ms, 1000ms};
 
 /// Points the instance folder at a fresh folder for one test.
 class PrivateRuntime {
@@ -95,7 +100,7 @@ TEST(InstancesTest, AnInstanceThatDoesNotCloseBringsUpTheNotice) {
     ASSERT_TRUE(LeaveStaleSocket(InstanceFolder() + "/1"));
 
     StopOnNotice dialogs(listener);
-    CloseRunningInstances(5);
+    EXPECT_EQ(CloseRunningInstances(kQuick), CloseOutcome::AllClosed);
     ASSERT_EQ(dialogs.notices.size(), 1u);
     EXPECT_EQ(dialogs.notices[0],
               "Information|Vellumar is running now. Please close it then continue the "
@@ -115,7 +120,7 @@ TEST(InstancesTest, OnlyDeadSocketsAreRemovedNeverOtherFiles) {
     file.close();
     ASSERT_TRUE(QDir(folder).mkdir("3"));
 
-    CloseRunningInstances(5);
+    EXPECT_EQ(CloseRunningInstances(kQuick), CloseOutcome::AllClosed);
     EXPECT_FALSE(QFile::exists(folder + "/1"));
     EXPECT_TRUE(QFile::exists(folder + "/2"));
     EXPECT_TRUE(QFile::exists(folder + "/3"));
@@ -129,7 +134,7 @@ TEST(InstancesTest, AnInstanceFolderOpenToOthersIsNotUsed) {
     EXPECT_TRUE(InstanceFolder().isEmpty());
     InstanceListener listener([] {});
     EXPECT_FALSE(listener.IsListening());
-    CloseRunningInstances(5);  // finds nobody and returns
+    EXPECT_EQ(CloseRunningInstances(kQuick), CloseOutcome::AllClosed);  // finds nobody
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
@@ -267,6 +272,75 @@ TEST_F(EndToEndTest, AnInstanceStillStartingIsFoundAndClosesOnceStarted) {
     ASSERT_TRUE(starting->waitForFinished(10000));
     EXPECT_EQ(starting->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(starting->exitCode(), 0);
+}
+
+const std::string kRunningNotice =
+    "Vellumar is running now. Please close it then continue the uninstallation.";
+
+// An instance stopped (SIGSTOP) or stuck takes the connection but never answers.
+TEST_F(EndToEndTest, AnInstanceThatNeverAnswersEndsTheWaitWithANotice) {
+    QProcess* stuck = Start(VELLUMAR_INSTANCE_HOST, {});
+    const qint64 pid = stuck->processId();
+    ASSERT_TRUE(WaitForListeners(1, {stuck}));
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+    testing::ScriptedDialogs dialogs;
+    const auto started = std::chrono::steady_clock::now();
+    const CloseOutcome outcome = CloseRunningInstances(kQuick);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
+
+    EXPECT_EQ(outcome, CloseOutcome::NoAnswer);
+    EXPECT_GE(took, kQuick.giveUp);
+    EXPECT_LT(took, kQuick.giveUp + 3s);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text,
+              "Vellumar (process " + std::to_string(pid) +
+                  ") does not answer. Please end it then continue the uninstallation.");
+    // The request reached it all the same: woken, it closes and saves as asked.
+    ASSERT_TRUE(stuck->waitForFinished(10000));
+    EXPECT_EQ(stuck->exitCode(), 0);
+    EXPECT_NE(Settings(Home()).find("lastpagex=" + std::to_string(pid) + "\n"), std::string::npos);
+}
+
+// The question about an unsaved edit stays open far longer than an instance may stay silent;
+// the instance keeps answering, so "/x" waits for the reader with its notice.
+TEST_F(EndToEndTest, AnInstanceAskingAboutAnEditIsWaitedForWithTheNotice) {
+    env.insert("VELLUMAR_HOST_ASK_MS", "2500");
+    QProcess* asking = Start(VELLUMAR_INSTANCE_HOST, {});
+    const qint64 pid = asking->processId();
+    ASSERT_TRUE(WaitForListeners(1, {asking}));
+    testing::ScriptedDialogs dialogs;
+    EXPECT_EQ(CloseRunningInstances(kQuick), CloseOutcome::AllClosed);
+
+    ASSERT_FALSE(dialogs.messages.empty());
+    for (const auto& shown : dialogs.messages) {
+        EXPECT_EQ(shown.text, kRunningNotice);
+    }
+    // Ended only once the instance had saved.
+    EXPECT_NE(Settings(Home()).find("lastpagex=" + std::to_string(pid) + "\n"), std::string::npos);
+    ASSERT_TRUE(asking->waitForFinished(10000));
+    EXPECT_EQ(asking->exitCode(), 0);
+    EXPECT_EQ(asking->readAllStandardOutput().toStdString(), "question\nanswered\n");
+}
+
+// A second "/x" while the first one's request is still asking the reader: the question stays
+// the reader's, and both runs end once the instance has.
+TEST_F(EndToEndTest, ASecondCloseRunLeavesTheOpenQuestionToTheReader) {
+    env.insert("VELLUMAR_HOST_ASK_MS", "2500");
+    QProcess* asking = Start(VELLUMAR_INSTANCE_HOST, {});
+    ASSERT_TRUE(WaitForListeners(1, {asking}));
+    QProcess* first = Start(VELLUMAR_INSTANCE_HOST, {"/x"});
+    ASSERT_TRUE(asking->waitForReadyRead(10000));
+    EXPECT_EQ(asking->readLine().toStdString(), "question\n");
+    QProcess* second = Start(VELLUMAR_INSTANCE_HOST, {"/x"});
+    for (QProcess* closer : {first, second}) {
+        ASSERT_TRUE(closer->waitForFinished(10000));
+        EXPECT_EQ(closer->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(closer->exitCode(), 0);
+    }
+    ASSERT_TRUE(asking->waitForFinished(10000));
+    EXPECT_EQ(asking->exitCode(), 0);
+    EXPECT_EQ(asking->readAllStandardOutput().toStdString(), "answered\n");
 }
 
 TEST_F(EndToEndTest, TheProgramItselfClosesOnRequest) {

@@ -161,7 +161,7 @@ TEST_F(ExplorerWindowTest, TheEscThatClosedADialogDoesNotMinimiseButTheNextOneDo
         aboutShown = dialog.windowTitle() == QLatin1String("About");
         bool version = false;
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            version = version || label->text() == QLatin1String("Version 4.1");
+            version = version || label->text().startsWith(QLatin1String("Version "));
         }
         EXPECT_TRUE(version);
     });
@@ -261,8 +261,8 @@ TEST_F(ExplorerWindowTest, HelpAndTheMakersPagesOpenWithTheDesktopsHandler) {
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QLatin1String("help/index.html")));
     EXPECT_TRUE(QFileInfo::exists(opened[0].toLocalFile()));
     EXPECT_TRUE(opened[1].toLocalFile().endsWith(QLatin1String("help/KeyCmd.html")));
-    EXPECT_EQ(opened[2].scheme(), QLatin1String("https"));
-    EXPECT_EQ(opened[3].scheme(), QLatin1String("https"));
+    EXPECT_TRUE(opened[2].toLocalFile().endsWith(QLatin1String("help/website.html")));
+    EXPECT_TRUE(opened[3].toLocalFile().endsWith(QLatin1String("help/privacy.html")));
 }
 
 TEST_F(ExplorerWindowTest, ViewStylesAreCheckedOneAtATimeAndArrangeSorts) {

@@ -47,6 +47,13 @@ if [ -d "$source/data/help" ]; then
         [ -f "$usr/share/vellumar/help/$page" ] || fail "missing help page $page"
     done
 fi
+# Help > License Agreement opens the license that ships, from the installed help folder.
+cmp -s "$source/LICENSE" "$usr/share/vellumar/help/License.txt" || fail "license in the help folder"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" \
+    "$usr/share/metainfo/org.vellumar.Vellumar.metainfo.xml" || fail "license in the AppStream data"
+if grep -rl "example\.org" "$usr" >/dev/null; then
+    fail "a placeholder address ships: $(grep -rl 'example\.org' "$usr" | head -n 3)"
+fi
 if ldd "$usr/bin/vellumar" "$usr/bin/vellumar-tool" "$usr"/lib/vellumar/*.so | grep -q "not found"; then
     fail "unresolved libraries"
 fi
