@@ -66,6 +66,7 @@ protected:
 
 TEST_F(FavoritesTest, AddingChecksItsFieldsInOrder) {
     TFmFavorite favorites(DataDir(), host);
+    EXPECT_EQ(favorites.windowTitle(), "Vellumar Favorite Folder Manager");
     struct Case {
         std::string path;
         std::string name;
@@ -75,7 +76,7 @@ TEST_F(FavoritesTest, AddingChecksItsFieldsInOrder) {
         {"/b/x.txt", "x.txt", true, "Please select favorite folder to add!"},
         {"/b/x.txt", "", false, "Favorite name cannot be empty!"},
         {"/b/x.txt", "a?b", false, "Favorite or favorite folder name cannot include \"?\"!"},
-        {"", "named", false, "File name connot be empty!"},
+        {"", "named", false, "File name cannot be empty!"},
     };
     for (const Case& c : cases) {
         bool stayedOpen = false;
