@@ -202,6 +202,11 @@ bool FileListState::Reveal(const QString& path) {
     if (listed()) {
         return true;
     }
+    const std::string directory = Utf8(directory_);
+    if (IsDriveList(directory) || IsArchivePath(directory) ||
+        path.left(path.lastIndexOf(u'/') + 1) != directory_ || !IsFile(Utf8(path))) {
+        return false;  // only a file on disk in the folder shown is listed again
+    }
     revealed_ = path;
     UpdateFileList();
     return listed();
