@@ -30,6 +30,10 @@ bool IsBlockElement(std::string_view name) {
     return BlockElements().count(name) != 0;
 }
 
+bool IsParagraphElement(std::string_view name) {
+    return name == "p" || (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
+}
+
 bool IsDroppedElement(std::string_view name) {
     return DroppedElements().count(name) != 0;
 }
@@ -40,6 +44,7 @@ void HtmlLines::Text(std::string_view utf8, bool preformatted) {
             if (c == '\n') {
                 EndLine(true);
             } else if (c != '\r') {
+                StartLine();
                 line_ += c;
             }
         }
@@ -59,6 +64,7 @@ void HtmlLines::Text(std::string_view utf8, bool preformatted) {
             line_ += ' ';
             pendingSpace_ = false;
         }
+        StartLine();
         line_ += c;
     }
 }
@@ -69,10 +75,44 @@ void HtmlLines::EndLine(bool always) {
         line_.pop_back();
     }
     if (!line_.empty() || always) {
-        endedBytes_ += line_.size() + 2;
-        lines_.push_back(std::move(line_));
+        Push(std::move(line_));
     }
     line_.clear();
+}
+
+void HtmlLines::EndParagraph() {
+    EndLine(false);
+    pendingGap_ = true;
+}
+
+void HtmlLines::Element(std::string_view name, bool start) {
+    if (name == "br") {
+        if (start) {
+            EndLine(true);
+        }
+    } else if (IsParagraphElement(name)) {
+        EndParagraph();
+    } else if (IsBlockElement(name)) {
+        EndLine(false);
+    }
+}
+
+void HtmlLines::StartLine() {
+    if (line_.empty() && pendingGap_) {
+        if (anyLine_ && !lastBlank_) {
+            Push({});
+        }
+        pendingGap_ = false;
+    }
+}
+
+void HtmlLines::Push(std::string line) {
+    // An empty line of its own (<br><br>) is the blank line a paragraph asks for.
+    lastBlank_ = line.empty();
+    pendingGap_ = pendingGap_ && !lastBlank_;
+    anyLine_ = true;
+    endedBytes_ += line.size() + 2;
+    lines_.push_back(std::move(line));
 }
 
 std::vector<std::string> HtmlLines::Take() {
@@ -116,18 +156,9 @@ void WalkHtml(const xmlNode* node, HtmlLines& out, bool preformatted) {
         if (IsDroppedElement(name)) {
             continue;
         }
-        if (name == "br") {
-            out.EndLine(true);
-            continue;
-        }
-        bool block = IsBlockElement(name);
-        if (block) {
-            out.EndLine(false);
-        }
+        out.Element(name, true);
         WalkHtml(node->children, out, preformatted || name == "pre");
-        if (block) {
-            out.EndLine(false);
-        }
+        out.Element(name, false);
     }
 }
 

@@ -1,5 +1,6 @@
 // EPUB to text: the documents of the spine in order, each opened by its title as a heading line
-// of its own, pictures dropped. A document is converted only when the program reads that far,
+// of its own, pictures dropped, with a blank line between documents, after a heading and between
+// paragraphs. A document is converted only when the program reads that far,
 // so a preview of a large book stops after the first documents.
 
 #include <libxml/HTMLparser.h>
@@ -113,13 +114,26 @@ private:
         // The heading line stands for the document's own first line when they say the same.
         if (!text.empty() && text.front() == title) {
             text.erase(text.begin());
+            if (!text.empty() && text.front().empty()) {
+                text.erase(text.begin());
+            }
         }
+        // A document stands apart from the one before, and its heading from its text, as the
+        // paragraphs within a document do.
         std::string out;
+        const auto apart = [&out, this] {
+            out += written_ ? "\r\n" : "";
+            written_ = true;
+        };
         // Documents that continue a chapter under the same title do not repeat the heading.
         if (!title.empty() && title != lastTitle_) {
-            out += (next_ > 1 ? "\r\n" : "") + title + "\r\n";
+            apart();
+            out += title + "\r\n";
         }
         lastTitle_ = title;
+        if (!text.empty()) {
+            apart();
+        }
         for (const std::string& line : text) {
             out += line + "\r\n";
         }
@@ -130,6 +144,7 @@ private:
     std::size_t prefix_;  // bytes of each document parsed; 0 for all
     std::size_t next_ = 0;
     std::string lastTitle_;
+    bool written_ = false;  // a line of the book was given out
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// HTML to text: block elements become lines, scripts and styles are dropped, entities are decoded
-// by the parser, and runs of white space collapse as a browser shows it (except in <pre>).
+// HTML to text: block elements become lines, paragraphs and headings stand apart with a blank
+// line between them, scripts and styles are dropped, entities are decoded by the parser, and
+// runs of white space collapse as a browser shows it (except in <pre>).
 // The page is parsed as it is read, without building a tree, so that a preview reads and parses
 // only the start of a page of hundreds of megabytes, and reading it whole takes no more memory
 // than its text.
@@ -68,13 +69,9 @@ struct LineEvents {
         const std::string_view element = reinterpret_cast<const char*>(name);
         if (self.dropped > 0 || IsDroppedElement(element)) {
             ++self.dropped;
-        } else if (element == "br") {
-            self.lines.EndLine(true);
         } else {
             self.preformatted += element == "pre" ? 1 : 0;
-            if (IsBlockElement(element)) {
-                self.lines.EndLine(false);
-            }
+            self.lines.Element(element, true);
         }
     }
 
@@ -88,9 +85,7 @@ struct LineEvents {
         if (element == "pre" && self.preformatted > 0) {
             --self.preformatted;
         }
-        if (IsBlockElement(element)) {
-            self.lines.EndLine(false);
-        }
+        self.lines.Element(element, false);
     }
 
     static void Characters(void* context, const xmlChar* text, int length) {

@@ -81,9 +81,13 @@ CollectionContext ContextOf(TFmMain& explorer, const ApplicationState& state) {
     context.currentFile = explorer.CurrentFile();
     context.readingActive = state.readingActive;
     context.toUtf8 = RunningToUtf8;
+    context.clipboardBook = explorer.Flags().clipboardBook;
     if (IReadingWindow* reading = explorer.ReadingWindow(); reading != nullptr) {
         context.book = &reading->Book().Book();
-        context.selectedText = RunningToUtf8(reading->Book().GetSelText());
+        // The book's bytes are in its own encoding, which need not be the running one.
+        const CodePage* page = &reading->Book().Encoding();
+        context.toUtf8 = [page](std::string_view bytes) { return page->ToUtf8(bytes); };
+        context.selectedText = context.toUtf8(reading->Book().GetSelText());
     }
     return context;
 }

@@ -34,7 +34,10 @@ void ApplyPathArgument(std::string_view argument, const std::string& workingDir,
     std::string path = AbsolutePath(argument, workingDir);
     std::size_t slash = path.rfind('/');
     std::string_view name = std::string_view(path).substr(slash + 1);
-    if (name.find('.') == std::string_view::npos) {
+    std::error_code error;
+    // A file without an extension (a README) is still a file to read.
+    if (name.find('.') == std::string_view::npos &&
+        !std::filesystem::is_regular_file(path, error)) {
         general.lastdir = path;
         general.lastfile.clear();
         general.mainexit = true;
@@ -42,7 +45,6 @@ void ApplyPathArgument(std::string_view argument, const std::string& workingDir,
     }
     // The folder part without its trailing "/", except for the root itself.
     general.lastdir = slash == 0 ? "/" : path.substr(0, slash);
-    std::error_code error;
     general.lastfile = std::filesystem::exists(path, error) ? path : "";
     general.mainexit = false;
 }

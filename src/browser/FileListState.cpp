@@ -1,6 +1,7 @@
 #include "browser/FileListState.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <filesystem>
 
 #include "browser/ArchiveBrowser.h"
@@ -84,7 +85,7 @@ bool IsArchiveFileName(const QString& path) {
 
 TypeCodeLookup BuiltInTypeCodes() {
     auto table = std::make_shared<FileTypeTable>(FileTypeTable::Defaults());
-    return [table](const std::string& fileName) { return table->FileKind(fileName); };
+    return [table](const std::string& path) { return table->FileKind(NamePart(path)); };
 }
 
 }  // namespace
@@ -97,7 +98,7 @@ FileListState::FileListState(std::string tempFolder, std::string pluginFolder)
           tempFolder.empty() ? ArchiveBrowser::DefaultTempFolder() : std::move(tempFolder),
           std::move(pluginFolder))),
       loader_(std::make_unique<FileLoader>(
-          *archives_, [this](const std::string& name) { return typeCodeOf_(name); })) {
+          *archives_, [this](const std::string& path) { return typeCodeOf_(path); })) {
     ApplyDateFormat(dateFormat_);
     BuildColumns(true);
 }
@@ -178,6 +179,7 @@ void FileListState::UpdateFileList() {
     } else if (!IsArchivePath(directory)) {
         BuildColumns(false);
         entries_ = ListFolder(directory_, options_);
+        AddRevealed();
     } else {
         BuildColumns(false);
         ListArchiveFolder();
@@ -189,6 +191,47 @@ void FileListState::UpdateFileList() {
     }
     if (!lastError_.isEmpty()) {
         ReportError(lastError_);
+    }
+}
+
+bool FileListState::Reveal(const QString& path) {
+    const auto listed = [&] {
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [&](const FileEntry& entry) { return entry.Path() == path; });
+    };
+    if (listed()) {
+        return true;
+    }
+    const std::string directory = Utf8(directory_);
+    if (IsDriveList(directory) || IsArchivePath(directory) ||
+        path.left(path.lastIndexOf(u'/') + 1) != directory_ || !IsFile(Utf8(path))) {
+        return false;  // only a file on disk in the folder shown is listed again
+    }
+    revealed_ = path;
+    UpdateFileList();
+    return listed();
+}
+
+void FileListState::AddRevealed() {
+    if (revealed_.isEmpty() || revealed_.left(revealed_.lastIndexOf(u'/') + 1) != directory_) {
+        revealed_.clear();  // its folder was left
+        return;
+    }
+    for (const FileEntry& entry : entries_) {
+        if (entry.Path() == revealed_) {
+            return;
+        }
+    }
+    ListingOptions every;
+    every.mask = QStringLiteral("*");
+    every.fileType = {TFileAttr::ftReadOnly, TFileAttr::ftHidden, TFileAttr::ftSystem,
+                      TFileAttr::ftArchive, TFileAttr::ftNormal};
+    every.showFolders = false;
+    for (FileEntry& entry : ListFolder(directory_, every)) {
+        if (entry.Path() == revealed_ && entry.IsFile()) {
+            entries_.push_back(std::move(entry));
+            return;
+        }
     }
 }
 

@@ -72,6 +72,10 @@ public:
 
     /// Rebuilds columns and entries for the current directory.
     void UpdateFileList();
+    /// Lists the file at `path`, in the current folder on disk, even when the mask hides it, until
+    /// another folder is listed: a file opened by its name shows and is selected like any other.
+    /// Returns whether the list now holds it.
+    bool Reveal(const QString& path);
     /// Same as a click on the header of `column`: a second click reverses the order.
     void SortByColumn(int column);
     int SortColumn() const { return sortColumn_; }
@@ -120,6 +124,7 @@ private:
     void ApplySort(int column, bool toggle);
     void ChooseFocusRow();
     void ReportError(const QString& message);
+    void AddRevealed();
     bool EnterArchive(const FileEntry& entry);
 
     QString directory_;
@@ -133,6 +138,7 @@ private:
     bool returnPending_ = false;
     int focusRow_ = -1;
     QString lastError_;
+    QString revealed_;  // a file listed whatever the mask says, while its folder is listed
     TypeCodeLookup typeCodeOf_;
     std::unique_ptr<ArchiveBrowser> archives_;
     std::unique_ptr<FileLoader> loader_;

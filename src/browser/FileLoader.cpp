@@ -21,7 +21,6 @@ namespace vellumar {
 namespace {
 
 constexpr std::int64_t kCannotOpen = -2;
-constexpr std::int64_t kUnknownType = -3;
 
 // What a book's text takes in memory besides its bytes: the end of each line, and room for a
 // decoded form longer than the stored one.
@@ -107,7 +106,7 @@ void FileLoader::LoadFileHead(const std::string& path, std::int64_t headBytes, b
 }
 
 std::string FileLoader::TypeCodeOf(const std::string& path) const {
-    return typeCodeOf_ ? Upper(typeCodeOf_(NamePart(path))) : std::string("TXT");
+    return typeCodeOf_ ? Upper(typeCodeOf_(path)) : std::string("TXT");
 }
 
 bool FileLoader::FitsInMemory(const std::string& path, std::int64_t size) {

@@ -13,9 +13,10 @@ namespace vellumar {
 class ArchiveBrowser;
 class Converters;
 
-/// The type code ("TXT", "HTM", ...) of a file name, as the file-type table gives it; empty
-/// when the table has no row for the name's extension.
-using TypeCodeLookup = std::function<std::string(const std::string& fileName)>;
+/// The type code ("TXT", "HTM", ...) of a file given its path (on disk, or an archive path), as
+/// the file-type table gives it for its name; empty when the file is not read. Given the path, a
+/// lookup may look at the file itself.
+using TypeCodeLookup = std::function<std::string(const std::string& path)>;
 /// The bytes of memory the process may still take.
 using MemoryBudget = std::function<std::int64_t()>;
 
@@ -57,6 +58,8 @@ public:
     std::string TakeLoadedText() { return std::exchange(loadedText_, std::string()); }
 
     static constexpr std::int64_t kTooLarge = -4;
+    /// LoadedLength() of a file whose type the lookup gives no code.
+    static constexpr std::int64_t kUnknownType = -3;
     /// Why the last load was refused for want of memory; empty otherwise.
     const std::string& MemoryError() const { return memoryError_; }
     /// How the memory left is found; by default from the system.

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "book/BookLines.h"
+#include "browser/ArchivePath.h"
 #include "browser/FileListState.h"
+#include "options/FileTypes.h"
+#include "reading/BookSource.h"
 #include "textconv/BookDecoding.h"
 #include "textconv/PreparedBook.h"
 #include "textconv/TextPreparation.h"
@@ -39,12 +42,13 @@ std::string ReadBookLines(const std::string& command, const std::string& path, b
                           const CodePage*& page,
                           const std::function<void(const CodePage&)>& ready) {
     FileListState list;
+    list.SetTypeCodeLookup(ToolTypeCodes());
     list.LoadFileHead(QString::fromStdString(path), BookTextStream::kReadBytes, false);
     if (!list.MemoryError().empty()) {
         return command + ": " + list.MemoryError();
     }
     if (list.LoadedLength() < 0) {
-        return command + ": cannot read " + path;
+        return LoadFailure(command, path, list.LoadedLength());
     }
     std::string head = list.TakeLoadedText();
     head.resize(static_cast<std::size_t>(list.LoadedLength()));
@@ -68,6 +72,24 @@ std::string ReadBookLines(const std::string& command, const std::string& path, b
 }
 
 }  // namespace
+
+TypeCodeLookup ToolTypeCodes() {
+    auto table = std::make_shared<const FileTypeTable>(FileTypeTable::Defaults());
+    return [table](const std::string& path) {
+        return ReadingTypeCode(path, table->FileKind(NamePart(path)));
+    };
+}
+
+std::string LoadFailure(const std::string& command, const std::string& path, std::int64_t length) {
+    switch (length) {
+        case -1:
+            return command + ": no converter plug-in reads " + path;
+        case FileLoader::kUnknownType:
+            return command + ": " + NotTextMessage(path);
+        default:
+            return command + ": cannot read " + path;
+    }
+}
 
 // In chunks, so that a large book is never held as one list of lines.
 std::string LoadBookLines(const std::string& command, const std::string& path, bool reflow,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "browser/FileLoader.h"
 #include "platform/BookEncoding.h"
 #include "platform/CodePage.h"
 
@@ -12,6 +13,14 @@ class BookLines;
 }
 
 namespace vellumar::cli {
+
+/// How the tool finds a file's type code: the built-in file types for its name, and for a name
+/// they have no row for "TXT" when the file is text, as the explorer reads it.
+TypeCodeLookup ToolTypeCodes();
+
+/// The error message of `command` when the file list's loader read nothing from `path` and
+/// gave `length` (negative) for it.
+std::string LoadFailure(const std::string& command, const std::string& path, std::int64_t length);
 
 /// Fills `lines` with a book's lines as the reader gets them: read by the file list's loader
 /// (plain text, or through a converter plug-in) and prepared by the text preparation

@@ -11,9 +11,11 @@
 
 #include "browser/ArchivePath.h"
 #include "browser/FileListState.h"
+#include "cli/BookLoading.h"
 #include "cli/ToolCommand.h"
 #include "platform/Dialogs.h"
 #include "platform/qt/PathText.h"
+#include "reading/BookSource.h"
 
 namespace vellumar::cli {
 namespace {
@@ -77,13 +79,14 @@ bool ParseLoadArgs(const std::vector<std::string>& args, LoadArgs& parsed) {
 }
 
 const char* MeaningOf(std::int64_t length) {
-    if (length == -1) {
-        return "no converter plug-in for this type";
+    switch (length) {
+        case -1:
+            return "no converter plug-in for this type";
+        case FileLoader::kTooLarge:
+            return "too large for the memory left";
+        default:
+            return "the file cannot be opened";
     }
-    if (length == FileLoader::kTooLarge) {
-        return "too large for the memory left";
-    }
-    return length == -3 ? "the program reads no file of this type" : "the file cannot be opened";
 }
 
 constexpr const char* kLoadUsage = "load PATH [--limit N] [--type CODE] [--password TEXT]";
@@ -117,12 +120,17 @@ int LoadAndWrite(const std::vector<std::string>& args) {
 
     ConsoleDialogs dialogs(parsed.password);
     FileListState list;
+    list.SetTypeCodeLookup(ToolTypeCodes());
     if (!parsed.typeCode.empty()) {
         // The built-in file types know only text and HTML; other types are named here.
         list.SetTypeCodeLookup([code = parsed.typeCode](const std::string&) { return code; });
     }
     list.LoadFile(PathText(path), parsed.limit, false);
     const std::int64_t length = list.LoadedLength();
+    if (length == FileLoader::kUnknownType) {
+        std::fprintf(stderr, "vellumar-tool: load: %s\n", NotTextMessage(path).c_str());
+        return 1;
+    }
     if (length < 0) {
         std::fprintf(stderr, "vellumar-tool: load: %lld (%s)\n", static_cast<long long>(length),
                      MeaningOf(length));

@@ -9,6 +9,7 @@
 #include "book/MarkFile.h"
 #include "browser/ArchivePath.h"
 #include "browser/FileListState.h"
+#include "cli/BookLoading.h"
 #include "cli/ToolCommand.h"
 #include "collections/CollectionFiles.h"
 #include "collections/NotesExport.h"
@@ -74,9 +75,10 @@ int RunNotes(const std::vector<std::string>& args) {
     QCoreApplication app(argc, argv);
 
     FileListState list;
+    list.SetTypeCodeLookup(ToolTypeCodes());
     list.LoadFile(QString::fromStdString(book), 0, false);
     if (list.LoadedLength() < 0) {
-        return Fail("notes: cannot load " + book);
+        return Fail(LoadFailure("notes", book, list.LoadedLength()));
     }
     TextPreparation preparation;
     preparation.SetReflow(reflow);

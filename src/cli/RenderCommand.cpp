@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "browser/ArchivePath.h"
 #include "cli/BookOptions.h"
 #include "cli/ToolCommand.h"
+#include "options/FileTypes.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "reader/VMBook.h"
+#include "reading/BookSource.h"
 #include "textconv/BookDecoding.h"
 
 namespace vellumar::cli {
@@ -127,6 +130,11 @@ int RunRender(const std::vector<std::string>& args) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(options.path, ignored)) {
         return Fail("render: no such file: " + options.path);
+    }
+    // Read as the explorer would read it: a file of no known type only when it is text.
+    const FileTypeTable types = FileTypeTable::Defaults();
+    if (ReadingTypeCode(options.path, types.FileKind(NamePart(options.path))).empty()) {
+        return Fail("render: " + NotTextMessage(options.path));
     }
     std::optional<std::string> bytes = ReadWholeFile(options.path);
     if (!bytes) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "collections/StoredText.h"
@@ -71,11 +72,8 @@ std::optional<CardDate> ParseDate(std::string_view text) {
     if (result.ec != std::errc() || result.ptr != text.data() + 8) {
         return std::nullopt;
     }
-    CardDate date{value / 10000, value / 100 % 100, value % 100};
-    const std::chrono::year_month_day day{std::chrono::year(date.year),
-                                          std::chrono::month(static_cast<unsigned>(date.month)),
-                                          std::chrono::day(static_cast<unsigned>(date.day))};
-    return day.ok() ? std::optional(date) : std::nullopt;
+    const CardDate date{value / 10000, value / 100 % 100, value % 100};
+    return IsCardDay(date) ? std::optional(date) : std::nullopt;
 }
 
 std::vector<std::string_view> SplitFields(std::string_view data) {
@@ -96,6 +94,14 @@ std::string CardDate::Text() const {
     char text[16];
     std::snprintf(text, sizeof text, "%04d%02d%02d", year % 10000, month % 100, day % 100);
     return text;
+}
+
+bool IsCardDay(const CardDate& date) {
+    const auto tuple = [](const CardDate& d) { return std::tie(d.year, d.month, d.day); };
+    const std::chrono::year_month_day day{std::chrono::year(date.year),
+                                          std::chrono::month(static_cast<unsigned>(date.month)),
+                                          std::chrono::day(static_cast<unsigned>(date.day))};
+    return day.ok() && tuple(date) >= tuple(kFirstCardDay) && tuple(date) <= tuple(kLastCardDay);
 }
 
 CardDate Today() {

@@ -19,6 +19,14 @@ struct CardDate {
 /// Today in local time.
 CardDate Today();
 
+/// The first and last days a card may carry. Year 0 and the years before 100 are no days a
+/// card's date field can show or keep, so a record naming one reads as today everywhere.
+inline constexpr CardDate kFirstCardDay{100, 1, 1};
+inline constexpr CardDate kLastCardDay{9999, 12, 31};
+
+/// Whether `date` is a real calendar day from `kFirstCardDay` to `kLastCardDay`.
+bool IsCardDay(const CardDate& date);
+
 /// One book card: texts are UTF-8, multi-line ones with "\n" between lines.
 struct CardRecord {
     std::string title;
@@ -35,8 +43,8 @@ struct CardRecord {
 std::string FormatCardRecord(const CardRecord& card);
 
 /// Reads the stored form. Fewer than two fields give empty texts and `today`; a date that is
-/// not a valid "YYYYMMDD" gives `today`; the memo is read only from a record of exactly five
-/// fields. A text that is not valid UTF-8 is read in the running code page.
+/// not a "YYYYMMDD" of a card day (`IsCardDay`) gives `today`; the memo is read only from a record
+/// of exactly five fields. A text that is not valid UTF-8 is read in the running code page.
 CardRecord ParseCardRecord(std::string_view data, const CardDate& today);
 
 /// The record of the root type of a new card tree.

@@ -8,6 +8,7 @@
 #include "book/BookText.h"
 #include "browser/ArchivePath.h"
 #include "collections/CollectionFiles.h"
+#include "collections/DialogPlacement.h"
 #include "collections/NotesExport.h"
 #include "collections/StoredText.h"
 #include "collections/UnCard.h"
@@ -19,8 +20,9 @@ namespace vellumar {
 namespace {
 
 std::optional<std::string> AskSaveAs(QWidget* parent, const std::string& suggested) {
+    // Over the reading window, where the command is given, not over the hidden explorer.
     const QString chosen = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Export notes"), QString::fromStdString(suggested),
+        WindowInUse(parent), QStringLiteral("Export notes"), QString::fromStdString(suggested),
         QStringLiteral("Markdown (*.md);;All files (*)"));
     if (chosen.isEmpty()) {
         return std::nullopt;
@@ -40,6 +42,7 @@ std::tm LocalNow() {
 bool CollectionCommandEnabled(int tag, const CollectionContext& context) {
     switch (tag) {
         case kTagAddBookmark:
+            return context.readingActive && context.book != nullptr && !context.clipboardBook;
         case kTagNewCard:
             return context.readingActive && context.book != nullptr;
         case kTagAddFavorite:
@@ -139,7 +142,10 @@ bool Collections::Execute(int tag, const CollectionContext& context) {
             favorites_->ShowManage();
             return true;
         case kTagNewCard:
-            Cards().NewCardFromBook(context.selectedText, BookTitleOf(context.currentFile));
+            // The current file is the book read before the clipboard's text: the card is not its.
+            Cards().NewCardFromBook(context.selectedText, context.clipboardBook
+                                                              ? std::string(kClipboardBookTitle)
+                                                              : BookTitleOf(context.currentFile));
             return true;
         case kTagManageCards:
             Cards().ShowManage();

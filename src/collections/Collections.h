@@ -41,10 +41,16 @@ struct CollectionContext {
     std::string selectedText;
     /// Turns the reading book's bytes into UTF-8.
     std::function<std::string(std::string_view)> toUtf8;
+    /// The reading book is the clipboard's text, not the current file.
+    bool clipboardBook = false;
 };
 
+/// The title a card made from the clipboard's text gets: the reading window's name for it.
+inline constexpr const char* kClipboardBookTitle = "View Clipboard";
+
 /// Whether a collection command can run now: a new bookmark or card needs the reading window
-/// with a book, adding a favourite needs a current file; the managers always can.
+/// with a book, adding a favourite needs a current file; the managers always can. The clipboard's
+/// text takes no bookmark: it is kept nowhere, so the bookmark could never be opened again.
 bool CollectionCommandEnabled(int tag, const CollectionContext& context);
 
 /// Where the reading book is, for a new bookmark of `path`.

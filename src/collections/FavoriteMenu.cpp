@@ -10,20 +10,35 @@
 namespace vellumar {
 namespace {
 
+using OpenPath = std::function<void(const std::string& path)>;
+
+void AddFavorite(QMenu& menu, const TreeNode& favorite, const CollectionIcons& icons,
+                 const OpenPath& open) {
+    const QString text = QString::fromStdString(favorite.spec.name);
+    QAction* action = menu.addAction(icons.entry, text);
+    action->setToolTip(QString::fromStdString(DisplayPath(favorite.spec.data)));
+    action->setStatusTip(action->toolTip());
+    const std::string path = favorite.spec.data;  // bytes, never a round trip through text
+    QObject::connect(action, &QAction::triggered, &menu, [open, path] { open(path); });
+}
+
 void AddEntries(QMenu& menu, const TreeNode& folder, const CollectionIcons& icons,
-                const std::function<void(const std::string& path)>& open) {
+                const OpenPath& open) {
     for (const auto& child : folder.Children()) {
         const QString text = QString::fromStdString(child->spec.name);
         if (child->IsFolder()) {
             QMenu* sub = menu.addMenu(icons.folder, text);
             AddEntries(*sub, *child, icons, open);
-            continue;
+        } else if (child->Children().empty()) {
+            AddFavorite(menu, *child, icons, open);
+        } else {
+            // A favourite the file places under another favourite: the manager shows the
+            // nodes below it, so the menu does too, after the entry that opens it.
+            QMenu* sub = menu.addMenu(icons.entry, text);
+            AddFavorite(*sub, *child, icons, open);
+            sub->addSeparator();
+            AddEntries(*sub, *child, icons, open);
         }
-        QAction* action = menu.addAction(icons.entry, text);
-        action->setToolTip(QString::fromStdString(DisplayPath(child->spec.data)));
-        action->setStatusTip(action->toolTip());
-        const std::string path = child->spec.data;  // bytes, never a round trip through text
-        QObject::connect(action, &QAction::triggered, &menu, [open, path] { open(path); });
     }
 }
 

@@ -16,6 +16,7 @@
 #include "collections/CollectionFiles.h"
 #include "collections/CollectionTreeView.h"
 #include "collections/DialogFont.h"
+#include "collections/DialogPlacement.h"
 #include "collections/UnSelCdtp.h"
 #include "platform/Dialogs.h"
 
@@ -73,6 +74,9 @@ void TFmCard::BuildControls() {
     ui_.date = new QDateEdit(this);
     ui_.date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     ui_.date->setCalendarPopup(true);
+    // The field's own range starts in 1752: an older card would show, and be saved with, a
+    // day it does not carry.
+    ui_.date->setDateRange(ToQDate(kFirstCardDay), ToQDate(kLastCardDay));
     ui_.date->setMinimumWidth(
         ui_.date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
     ui_.content = new QPlainTextEdit(this);
@@ -197,6 +201,7 @@ void TFmCard::SelectQuietly(const TreeNode& node) {
 }
 
 void TFmCard::ShowManage() {
+    CentreOverWindowInUse(*this);
     runner_(*this);
 }
 
@@ -209,6 +214,7 @@ void TFmCard::NewCardFromBook(const std::string& text, const std::string& bookTi
     Add(true);
     ui_.content->setPlainText(Q(text));
     ui_.title->setText(Q(bookTitle));
+    CentreOverWindowInUse(*this);
     runner_(*this);
 }
 

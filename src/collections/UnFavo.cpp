@@ -12,6 +12,7 @@
 #include "collections/CollectionFiles.h"
 #include "collections/CollectionTreeView.h"
 #include "collections/DialogFont.h"
+#include "collections/DialogPlacement.h"
 #include "collections/FavoriteMenu.h"
 #include "collections/StoredText.h"
 #include "platform/Dialogs.h"
@@ -42,7 +43,7 @@ TFmFavorite::~TFmFavorite() {
 }
 
 void TFmFavorite::BuildControls() {
-    setWindowTitle(QStringLiteral("Vellumar Favorite Flolder Manager"));
+    setWindowTitle(QStringLiteral("Vellumar Favorite Folder Manager"));
     setFont(DialogFont());
     setFixedSize(451, 407);
 
@@ -129,6 +130,7 @@ void TFmFavorite::Present() {
     }
     UpdateSelectionLabel();
     ui_.tree->setFocus();
+    CentreOverWindowInUse(*this);
     runner_(*this);
 }
 
@@ -187,7 +189,7 @@ void TFmFavorite::AddCurrentFile() {
     } else if (!IsStorableName(name)) {
         Refuse(kNameWithMark, ui_.name);
     } else if (addPath_.empty()) {
-        Refuse("File name connot be empty!", ui_.file);
+        Refuse("File name cannot be empty!", ui_.file);
     } else if (addPath_.find_first_of("\r\n") != std::string::npos) {
         Refuse("A file name with a line break cannot be kept as a favorite!", ui_.file);
     } else {

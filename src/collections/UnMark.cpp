@@ -13,6 +13,7 @@
 #include "collections/CollectionFiles.h"
 #include "collections/CollectionTree.h"
 #include "collections/DialogFont.h"
+#include "collections/DialogPlacement.h"
 #include "collections/StoredText.h"
 #include "platform/Dialogs.h"
 
@@ -69,7 +70,7 @@ void TFmMark::BuildControls() {
     fields->addWidget(new QLabel(QStringLiteral("File Name"), ui_.addPanel), 2, 0);
     fields->addWidget(ui_.file, 2, 1, 1, 3);
     auto* numbers = new QHBoxLayout;
-    numbers->addWidget(new QLabel(QStringLiteral("Postion"), ui_.addPanel));
+    numbers->addWidget(new QLabel(QStringLiteral("Position"), ui_.addPanel));
     numbers->addWidget(ui_.position);
     numbers->addWidget(new QLabel(QStringLiteral("Percent"), ui_.addPanel));
     numbers->addWidget(ui_.percent);
@@ -78,12 +79,8 @@ void TFmMark::BuildControls() {
 
     ui_.grid = new QTableWidget(0, 5, this);
     ui_.grid->setHorizontalHeaderLabels({QStringLiteral("Bookmark Name"),
-                                         QStringLiteral("File Name"), QStringLiteral("Postion"),
+                                         QStringLiteral("File Name"), QStringLiteral("Position"),
                                          QStringLiteral("Percent"), QStringLiteral("Text Info")});
-    const int widths[] = {106, 170, 40, 40, 239};
-    for (int column = 0; column < 5; ++column) {
-        ui_.grid->setColumnWidth(column, widths[column]);
-    }
     ui_.grid->verticalHeader()->setDefaultSectionSize(20);
     ui_.grid->verticalHeader()->hide();
     ui_.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -138,6 +135,8 @@ void TFmMark::FillGrid(int currentRow) {
         ++row;
     }
     ui_.grid->setCurrentCell(std::clamp(currentRow, 0, ui_.grid->rowCount() - 1), 0);
+    // A name or position cut off at a fixed width cannot be told from its neighbours.
+    ui_.grid->resizeColumnsToContents();
 }
 
 int TFmMark::CurrentRow() const {
@@ -156,12 +155,14 @@ void TFmMark::ShowAdd(const BookmarkPlace& place, const std::tm& now) {
     SetMode(Mode::Add);
     ui_.name->setFocus();
     ui_.name->selectAll();
+    CentreOverWindowInUse(*this);
     runner_(*this);
 }
 
 void TFmMark::ShowManage() {
     SetMode(Mode::Manage);
     ui_.grid->setFocus();
+    CentreOverWindowInUse(*this);
     runner_(*this);
 }
 

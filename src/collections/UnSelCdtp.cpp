@@ -6,13 +6,15 @@
 
 #include "collections/CollectionTreeView.h"
 #include "collections/DialogFont.h"
+#include "collections/DialogPlacement.h"
 
 namespace vellumar {
 
 TFmSelCardType::TFmSelCardType(CollectionTree& cards, QWidget* parent)
     : QDialog(parent),
       tree_(new CollectionTreeView(cards, CollectionTreeView::Mode::FoldersOnly, this)),
-      ok_(new QPushButton(QStringLiteral("&OK"), this)) {
+      ok_(new QPushButton(QStringLiteral("&OK"), this)),
+      cancel_(new QPushButton(QStringLiteral("&Cancel"), this)) {
     setWindowTitle(QStringLiteral("Please select card type"));
     setFont(DialogFont());
     setFixedSize(206, 415);
@@ -20,10 +22,12 @@ TFmSelCardType::TFmSelCardType(CollectionTree& cards, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tree_, 1);
     layout->addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this, &TFmSelCardType::accept);
+    connect(cancel_, &QPushButton::clicked, this, &TFmSelCardType::reject);
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, &TFmSelCardType::accept);
 }
 
@@ -33,6 +37,7 @@ TreeNode* TFmSelCardType::Choose(CollectionTree& cards) {
         tree_->SelectNode(cards.Root());
     }
     tree_->setFocus();
+    CentreOverWindowInUse(*this);
     return runner_(*this) == QDialog::Accepted ? tree_->SelectedNode() : nullptr;
 }
 

@@ -12,6 +12,7 @@ namespace vellumar {
 class CollectionTreeView;
 
 /// The card-type chooser: the card types of the card tree, read-only, for filing a new card.
+/// Cancel (or Esc) files none.
 class TFmSelCardType : public QDialog {
     Q_OBJECT
 public:
@@ -23,10 +24,12 @@ public:
 
     CollectionTreeView* Tree() const { return tree_; }
     QPushButton* OkButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
 
 private:
     CollectionTreeView* tree_;
     QPushButton* ok_;
+    QPushButton* cancel_;
     DialogRunner runner_ = ExecDialog;
 };
 

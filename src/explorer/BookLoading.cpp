@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
+#include "reading/BookSource.h"
 #include "textconv/BookDecoding.h"
 #include "textconv/ProcTextThread.h"
 #include "textconv/TextPreparation.h"
@@ -47,19 +48,23 @@ Color ToColor(std::int32_t stored) {
 
 bool TFmMain::SelectPath(const std::string& path) {
     const QString wanted = PathToText(path);
-    const auto& entries = list_->State().Entries();
-    for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
-        if (entries[static_cast<std::size_t>(row)].Path() == wanted) {
-            const QModelIndex index = list_->model()->index(row, 0);
-            list_->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            if (list_->isVisible()) {
-                list_->scrollTo(index);
+    const auto select = [&] {
+        const auto& entries = list_->State().Entries();
+        for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
+            if (entries[static_cast<std::size_t>(row)].Path() == wanted) {
+                const QModelIndex index = list_->model()->index(row, 0);
+                list_->selectionModel()->setCurrentIndex(
+                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                if (list_->isVisible()) {
+                    list_->scrollTo(index);
+                }
+                return true;
             }
-            return true;
         }
-    }
-    return false;
+        return false;
+    };
+    // A file the list's mask hides (a README, a .log) is listed once it is asked for by name.
+    return select() || (list_->State().Reveal(wanted) && select());
 }
 
 bool TFmMain::OpenPath(const std::string& path, bool silent) {
@@ -127,6 +132,10 @@ bool TFmMain::LoadBook(TVMBook& book, bool preview, bool reread) {
         }
         const std::int64_t length = files.LoadedLength();
         if (length < 0) {
+            if (length == FileLoader::kUnknownType && !preview) {
+                Dialogs().Message("Information", NotTextMessage(path), MsgIcon::Warning,
+                                  MsgButtons::Ok);
+            }
             return false;
         }
         text = files.TakeLoadedText();

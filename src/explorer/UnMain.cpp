@@ -15,6 +15,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/ApplicationState.h"
+#include "browser/ArchivePath.h"
 #include "browser/LsFileListView25.h"
 #include "explorer/FileOpsLink.h"
 #include "explorer/FileStatus.h"
@@ -24,6 +25,7 @@
 #include "explorer/PathText.h"
 #include "explorer/TrayIcon.h"
 #include "reader/VMBook.h"
+#include "reading/BookSource.h"
 #include "windows/CommandActions.h"
 #include "windows/StatusPanels.h"
 
@@ -107,9 +109,11 @@ void TFmMain::BuildLayout() {
 void TFmMain::ConnectList() {
     list_->SetZipEnabled(true);
     list_->SetMask(QString::fromStdString(app_.fileTypes.ListMask()));
-    // The list reads the types the user added, so what it lists it can also load.
-    list_->State().SetTypeCodeLookup(
-        [this](const std::string& fileName) { return app_.fileTypes.FileKind(fileName); });
+    // The list reads the types the user added, so what it lists it can also load; a file of no
+    // type is read as a text book when it is text.
+    list_->State().SetTypeCodeLookup([this](const std::string& path) {
+        return ReadingTypeCode(path, app_.fileTypes.FileKind(NamePart(path)));
+    });
     connect(list_, &TLsFileListView25::OnSelectItem, this, [this](int row, bool selected) {
         if (selected && list_->currentIndex().row() == row) {
             OnSelectItem();

@@ -308,6 +308,7 @@ void TFmBook::RefreshOwnCommandStates() {
     commands_.SetEnabled(kCmdViewFile, !clipboard && !explorer_.CurrentFile().empty() &&
                                            Source() != BookSource::ArchiveMember);
     commands_.SetEnabled(kCmdRefresh, !explorer_.CurrentFile().empty());
+    commands_.SetEnabled(kCmdNewBookmark, commands_.Enabled(kCmdNewBookmark) && !clipboard);
     for (int tag : {kCmdMarkYellow, kCmdMarkBlue, kCmdMarkRed, kCmdDeleteMark}) {
         commands_.SetEnabled(tag, selection);
     }

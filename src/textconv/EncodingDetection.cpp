@@ -158,7 +158,27 @@ bool LooksDoubleByte(std::string_view window) {
     return pairs > 0 && std::min(badGbk, badBig5) <= allowed && highSeconds * 4 >= pairs;
 }
 
+// Control bytes text may hold: tab, line breaks, form feed, and the escape of ANSI colours.
+bool IsTextControl(unsigned char byte) {
+    return byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == 0x1B;
+}
+
 }  // namespace
+
+bool LooksLikeText(std::string_view head) {
+    head = head.substr(0, kTextSniffBytes);
+    if (FromMark(head) || FromZeroBytes(head)) {
+        return true;
+    }
+    // One stray control or zero byte in a hundred is a damaged text still worth reading (the
+    // preparation makes each a space); programs, pictures and packed data have far more.
+    std::size_t controls = 0;
+    for (const char c : head) {
+        const auto byte = static_cast<unsigned char>(c);
+        controls += byte < 0x20 && !IsTextControl(byte) ? 1 : 0;
+    }
+    return controls <= head.size() / 100;
+}
 
 BookEncoding DetectEncoding(std::string_view bytes, const CodePage& running) {
     if (std::optional<BookEncoding> marked = FromMark(bytes)) {

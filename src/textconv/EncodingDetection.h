@@ -25,4 +25,13 @@ inline constexpr std::size_t kDetectionWindow = 256 * 1024;
 ///  7. else the running code page's form.
 BookEncoding DetectEncoding(std::string_view bytes, const CodePage& running);
 
+/// Bytes at the start of a file that decide whether it is text.
+inline constexpr std::size_t kTextSniffBytes = 64 * 1024;
+
+/// Whether `head` (the start of a file, or all of it) is text in one of the forms above rather
+/// than a program, a picture or an archive: a byte-order mark or UTF-16; otherwise hardly any
+/// control or zero byte (one in a hundred) besides tab, line breaks, form feed and escape. An
+/// empty head is text (an empty book).
+bool LooksLikeText(std::string_view head);
+
 }  // namespace vellumar

@@ -174,11 +174,13 @@ private:
 };
 
 // One line of the text as the preparation cut it: [start, start + length), with the next line
-// starting at `next` (after a line break, or at once after a cut).
+// starting at `next` (after a line break, or at once after a cut). `continues` marks a later
+// piece of a cut line.
 struct RawLine {
     std::size_t start = 0;
     std::size_t length = 0;
     std::size_t next = 0;
+    bool continues = false;
 };
 
 // Splits the held text into lines as the preparation does: at CR LF, CR or LF, and, when asked,
@@ -221,7 +223,7 @@ private:
         pieceIndex_ = 0;
         std::size_t start = whole.start;
         for (const std::string& piece : pieces) {
-            pieces_.push_back({start, piece.size(), start + piece.size()});
+            pieces_.push_back({start, piece.size(), start + piece.size(), start != whole.start});
             start += piece.size();
         }
         pieces_.back().next = whole.next;
@@ -563,7 +565,7 @@ ShownLine ShownOf(const std::vector<std::string>& cleaned, const std::vector<Raw
     for (std::size_t k = first; k < first + count; ++k) {
         ShownLine::Part part{raw[k].start, raw[k].length, {}};
         if (k > first) {
-            part.separator = JoinSeparator(cleaned[k], page);
+            part.separator = JoinSeparator(cleaned[k], raw[k].continues, page);
             line.text.append(part.separator);
         }
         line.text.append(cleaned[k]);
@@ -580,9 +582,11 @@ bool PrepareAgain(std::string_view held, const SourceShape& shape, const CodePag
     RawLine raw;
     std::vector<RawLine> chunkRaw;
     std::vector<std::string> cleaned;
+    CutPieces pieces;
     for (const SourceChunk& chunk : shape.chunks) {
         chunkRaw.clear();
         cleaned.clear();
+        pieces.clear();
         for (std::size_t i = 0; i < chunk.rawLines; ++i) {
             if (!rawLines.Next(raw)) {
                 return false;
@@ -600,9 +604,10 @@ bool PrepareAgain(std::string_view held, const SourceShape& shape, const CodePag
             }
             chunkRaw.push_back(raw);
             cleaned.push_back(std::move(text));
+            pieces.push_back(raw.continues);
         }
         if (chunk.reflowed) {
-            for (const ReflowGroup& group : ReflowGroups(cleaned, page)) {
+            for (const ReflowGroup& group : ReflowGroups(cleaned, page, pieces)) {
                 if (!walker.Take(ShownOf(cleaned, chunkRaw, group.first, group.count, page))) {
                     return false;
                 }

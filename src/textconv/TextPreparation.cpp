@@ -74,22 +74,23 @@ private:
 };
 
 // Feeds every raw line of `reader`, long lines cut, to `take` until it asks to stop; false
-// when it did.
+// when it did. `take` hears with each piece of a cut line but the first that it continues the
+// line before it.
 template <typename Take>
 bool ForEachRawLine(RawLineReader& reader, const CodePage& page, Take take) {
     std::string line;
     std::vector<std::string> pieces;
     while (reader.Next(line)) {
         if (line.size() <= kMaxLineBytes) {
-            if (!take(std::move(line))) {
+            if (!take(std::move(line), false)) {
                 return false;
             }
             continue;
         }
         pieces.clear();
         AppendCutLine(std::move(line), pieces, page);
-        for (auto& piece : pieces) {
-            if (!take(std::move(piece))) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (!take(std::move(pieces[i]), i > 0)) {
                 return false;
             }
         }
@@ -135,13 +136,15 @@ public:
     Walk(TextPreparation& prep, bool threaded, std::int64_t startOffset, const Deliver& deliver)
         : prep_(prep), threaded_(threaded), startOffset_(startOffset), deliver_(deliver) {}
 
-    /// Adds one raw line; false when the preparation is to stop.
-    bool Take(std::string line) {
+    /// Adds one raw line, `continues` when it is a later piece of a cut line; false when the
+    /// preparation is to stop.
+    bool Take(std::string line, bool continues) {
         if (prep_.PrepStop()) {
             return false;
         }
         chunkLength_ += line.size() + 2;
         chunk_.push_back(std::move(line));
+        pieces_.push_back(continues);
         ++counted_;
         if (threaded_ && counted_ % kChunkLines == 0 &&
             startOffset_ < static_cast<std::int64_t>(chunkLength_)) {
@@ -154,7 +157,7 @@ public:
     void Finish() {
         const SourceChunk source{counted_, prep_.Reflow()};
         if (!threaded_ || counted_ > 0) {
-            auto lines = prep_.PrepareChunk(std::move(chunk_), source.reflowed);
+            auto lines = prep_.PrepareChunk(std::move(chunk_), pieces_, source.reflowed);
             deliver_([lines = std::move(lines), source](PreparedBook& book) mutable {
                 book.AppendLines(std::move(lines));
                 book.NoteChunk(source, true, true);
@@ -167,7 +170,7 @@ public:
 private:
     void HandOver() {
         const SourceChunk source{counted_, prep_.Reflow()};
-        auto lines = prep_.PrepareChunk(std::move(chunk_), source.reflowed);
+        auto lines = prep_.PrepareChunk(std::move(chunk_), pieces_, source.reflowed);
         const bool first = !handedOver_;
         deliver_([lines = std::move(lines), first, source](PreparedBook& book) mutable {
             book.SetLoading(true);
@@ -179,6 +182,7 @@ private:
         });
         handedOver_ = true;
         chunk_ = {};
+        pieces_.clear();
         counted_ = 0;
         chunkLength_ = 0;
     }
@@ -188,6 +192,7 @@ private:
     const std::int64_t startOffset_;
     const Deliver& deliver_;
     std::vector<std::string> chunk_;
+    CutPieces pieces_;  // which lines of the chunk continue the line before them
     std::size_t counted_ = 0;
     std::size_t chunkLength_ = 0;
     bool handedOver_ = false;
@@ -209,7 +214,9 @@ void TextPreparation::Prepare(bool cleaning, std::string_view bytes, bool thread
                               std::int64_t startOffset, const Deliver& deliver, std::uint64_t run) {
     EmptyTheBook(deliver);
     Walk walk(*this, threaded, startOffset, deliver);
-    const auto take = [&walk](std::string line) { return walk.Take(std::move(line)); };
+    const auto take = [&walk](std::string line, bool continues) {
+        return walk.Take(std::move(line), continues);
+    };
     if (!cleaning) {
         const std::shared_ptr<const std::string> raw = RawText();
         RawLineReader reader(*raw, nullptr);
@@ -235,7 +242,9 @@ void TextPreparation::PrepareStream(BookTextStream& stream, const std::string& p
                                     std::uint64_t run) {
     EmptyTheBook(deliver);
     Walk walk(*this, threaded, startOffset, deliver);
-    const auto take = [&walk](std::string line) { return walk.Take(std::move(line)); };
+    const auto take = [&walk](std::string line, bool continues) {
+        return walk.Take(std::move(line), continues);
+    };
     // Each piece ends after a line break, so its lines are the whole text's lines. No raw text
     // is kept, so the piece is cleaned where it is (line breaks are left as they are).
     std::string piece;
@@ -254,7 +263,7 @@ void TextPreparation::PrepareStream(BookTextStream& stream, const std::string& p
 }
 
 std::vector<std::string> TextPreparation::PrepareChunk(std::vector<std::string> chunk,
-                                                       bool reflow) {
+                                                       CutPieces pieces, bool reflow) {
     htmlFlag_.store(false);
     flagA_.store(false);
     flagB_.store(false);
@@ -276,7 +285,11 @@ std::vector<std::string> TextPreparation::PrepareChunk(std::vector<std::string> 
     }
     DecodeText(chunk, Switches());
     if (reflow) {
-        ReflowParagraphs(chunk, Encoding());
+        // A conversion that changed the number of lines leaves no piece to be told.
+        if (pieces.size() != chunk.size()) {
+            pieces.clear();
+        }
+        ReflowParagraphs(chunk, Encoding(), pieces);
     }
     return chunk;
 }
@@ -360,7 +373,7 @@ std::vector<std::string> TextPreparation::RawLines() const {
     const std::shared_ptr<const std::string> raw = RawText();
     RawLineReader reader(*raw, nullptr);
     std::vector<std::string> lines;
-    ForEachRawLine(reader, Encoding(), [&lines](std::string line) {
+    ForEachRawLine(reader, Encoding(), [&lines](std::string line, bool) {
         lines.push_back(std::move(line));
         return true;
     });

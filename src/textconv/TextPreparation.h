@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/WakeSignal.h"
 #include "textconv/PreparedBook.h"
+#include "textconv/Reflow.h"
 #include "textconv/TransferDecoders.h"
 
 namespace vellumar {
@@ -117,8 +118,10 @@ private:
 
     /// Decodes and reflows the lines of a whole text and gives them to `target`.
     void ReplaceDecoded(std::vector<std::string> lines, PreparedBook& target);
-    /// Converts, decodes and (with `reflow`) reflows one chunk for the book.
-    std::vector<std::string> PrepareChunk(std::vector<std::string> chunk, bool reflow);
+    /// Converts, decodes and (with `reflow`) reflows one chunk for the book; `pieces` says which
+    /// of its lines continue a cut line.
+    std::vector<std::string> PrepareChunk(std::vector<std::string> chunk, CutPieces pieces,
+                                          bool reflow);
     /// Keeps `text`, or else the file at `path` in `encoding`, as the raw text.
     void Publish(std::shared_ptr<const std::string> text, const std::string& path,
                  BookEncoding encoding, std::uint64_t run);

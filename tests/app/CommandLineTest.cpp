@@ -30,9 +30,11 @@ TEST(CommandLineTest, APathOverridesTheLastPlace) {
         {root + "/books/missing.txt", root + "/books", "", false},
         {root + "/books", root + "/books", "", true},
         {root + "/books/", root + "/books/", "", true},
-        // A folder with a dot in its name counts as a file, a file without one as a folder.
+        // A folder with a dot in its name counts as a file; a file without one is a file, a
+        // missing path without one a folder.
         {root + "/books/v1.2", root + "/books", root + "/books/v1.2", false},
-        {root + "/books/v1.2/readme", root + "/books/v1.2/readme", "", true},
+        {root + "/books/v1.2/readme", root + "/books/v1.2", root + "/books/v1.2/readme", false},
+        {root + "/books/v1.2/gone", root + "/books/v1.2/gone", "", true},
         {"books/novel.txt", root + "/books", root + "/books/novel.txt", false},
         {"./books/../books/novel.txt", root + "/books", root + "/books/novel.txt", false},
         {"books/", root + "/books/", "", true},

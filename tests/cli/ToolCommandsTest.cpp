@@ -114,6 +114,35 @@ TEST(ConvertOpenccTool, FailsWithoutTouchingTheOutput) {
     EXPECT_EQ(testing::ReadAll(out), "kept");
 }
 
+// A file whose name has no file-type row is a book when it is text, as in the explorer; any
+// other such file is said to be no text, not to be unreadable.
+TEST(ToolFileTypes, AFileOfNoTypeIsReadWhenItIsText) {
+    TempDir dir;
+    const std::string pageSize = " --width 400 --lines 20 --char-width 8 --wide-width 16";
+    const std::string render = " --page 1 --out " + (dir.Path() / "page.png").string();
+    for (const char* name : {"README", "run.log", "notes.text"}) {
+        SCOPED_TRACE(name);
+        const std::string file = dir.Write(name, "Chapter 1\nThe text.\n").string();
+        EXPECT_EQ(RunTool("load " + file).out, "Chapter 1\nThe text.\n");
+        EXPECT_EQ(RunTool("chapters " + file).out, "1\tChapter 1\n");
+        EXPECT_EQ(RunTool("pages " + file + pageSize).out, "1\n1 1\n");
+        EXPECT_EQ(RunTool("render " + file + render).exitCode, 0);
+    }
+    const std::string binary = dir.Write("data.bin", std::string("\x7F"
+                                                                 "ELF\x02\x01\x01\0\0",
+                                                                 9) +
+                                                         std::string(300, '\0'))
+                                   .string();
+    for (const std::string& command :
+         {"load " + binary, "chapters " + binary, "pages " + binary + pageSize,
+          "render " + binary + render, "notes " + binary}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = RunTool(command, true);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.out.find(binary + " is not a text file."), std::string::npos) << run.out;
+    }
+}
+
 // A book far larger than the memory the tool may take is refused before a byte of it is read:
 // the file is sparse, and reading it would only take time and memory.
 TEST(ToolMemory, ABookThatCannotFitIsRefusedWithAMessage) {

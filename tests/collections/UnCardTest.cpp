@@ -213,6 +213,41 @@ TEST_F(CardsTest, ANewCardFromTheBookIsFiledUnderTheChosenType) {
     EXPECT_EQ(card.date, kToday);
 }
 
+// The window showed the day before (its field refuses year 0) or the first day it knows
+// (1752-09-14) instead, and saved that with the next edit.
+TEST_F(CardsTest, TheWindowShowsTheDayTheRecordReads) {
+    dir.Write(kCardFile,
+              "Cards?0?1?``20200202`\n\tnoDay?2?2?``00000101`\n\told?2?2?``15000101`\n"
+              "\tshort?2?2?``20230230`\n");
+    TFmCard cards(DataDir(), kToday);
+    const struct {
+        int child;
+        QDate shown;
+    } cases[] = {{0, QDate(2026, 12, 12)}, {1, QDate(1500, 1, 1)}, {2, QDate(2026, 12, 12)}};
+    for (const auto& c : cases) {
+        cards.Ui().tree->setCurrentItem(cards.Ui().tree->topLevelItem(0));
+        QTreeWidgetItem* item = cards.Ui().tree->topLevelItem(0)->child(c.child);
+        cards.Ui().tree->setCurrentItem(item);
+        EXPECT_EQ(cards.Ui().date->date(), c.shown) << item->text(0).toStdString();
+    }
+}
+
+TEST_F(CardsTest, CancellingTheCardTypeChooserFilesNoCard) {
+    TFmCard cards(DataDir(), kToday);
+    bool managerShown = false;
+    cards.SetRunner(DriveWith([&](QDialog& dialog) {
+        if (&dialog == &cards.Chooser()) {
+            cards.Chooser().CancelButton()->click();
+            return;
+        }
+        managerShown = true;
+    }));
+    cards.NewCardFromBook("selected", "novel");
+    EXPECT_FALSE(managerShown);
+    EXPECT_TRUE(cards.Tree().Root().Children().empty());
+    EXPECT_FALSE(cards.Tree().Modified());
+}
+
 }  // namespace
 }  // namespace vellumar
 

@@ -66,6 +66,7 @@ protected:
 
 TEST_F(FavoritesTest, AddingChecksItsFieldsInOrder) {
     TFmFavorite favorites(DataDir(), host);
+    EXPECT_EQ(favorites.windowTitle(), "Vellumar Favorite Folder Manager");
     struct Case {
         std::string path;
         std::string name;
@@ -75,7 +76,7 @@ TEST_F(FavoritesTest, AddingChecksItsFieldsInOrder) {
         {"/b/x.txt", "x.txt", true, "Please select favorite folder to add!"},
         {"/b/x.txt", "", false, "Favorite name cannot be empty!"},
         {"/b/x.txt", "a?b", false, "Favorite or favorite folder name cannot include \"?\"!"},
-        {"", "named", false, "File name connot be empty!"},
+        {"", "named", false, "File name cannot be empty!"},
     };
     for (const Case& c : cases) {
         bool stayedOpen = false;
@@ -274,6 +275,44 @@ TEST_F(FavoritesTest, DroppingMovesIntoFoldersOnly) {
               (std::vector<std::string>{"&Add to Favorite...", "&Clean Farvorite         CTRL+L",
                                         "-", "dir", ">book", "other"}));
     EXPECT_EQ(view.ItemOf(book)->parent(), view.ItemOf(folder));
+}
+
+// A hand-edited file may put a favourite under another; the manager shows it there, and the
+// menus must not leave it out.
+TEST_F(FavoritesTest, AFavoriteUnderAFavoriteShowsInBothMenusAsInTheManager) {
+    dir.Write(kFavoriteFile,
+              "Favorite?0?1?Favorite\n\tseries?2?2?/s/1.txt\n\t\tsequel?2?2?/s/2.txt\n"
+              "\tloose?2?2?/l.txt\n");
+    host.existing = {"/s/1.txt", "/s/2.txt"};
+    FavoriteMenu explorerMenu;
+    FavoriteMenu readingMenu;
+    TFmFavorite favorites(DataDir(), host);
+    favorites.AttachMenu(&explorerMenu.menu);
+    favorites.AttachMenu(&readingMenu.menu);
+    QTreeWidgetItem* series = favorites.Ui().tree->topLevelItem(0)->child(1);
+    ASSERT_EQ(series->text(0), "series");
+    ASSERT_EQ(series->childCount(), 1);
+    EXPECT_EQ(series->child(0)->text(0), "sequel");
+
+    const std::vector<std::string> expected = {"&Add to Favorite...",
+                                               "&Clean Farvorite         CTRL+L",
+                                               "-",
+                                               "loose",
+                                               "series",
+                                               ">series",
+                                               ">-",
+                                               ">sequel"};
+    for (FavoriteMenu* menu : {&explorerMenu, &readingMenu}) {
+        EXPECT_EQ(Describe(menu->menu), expected);
+        QMenu* sub = menu->menu.actions()[4]->menu();
+        ASSERT_NE(sub, nullptr);
+        sub->actions()[0]->trigger();
+        sub->actions()[2]->trigger();
+    }
+    EXPECT_EQ(
+        host.opened,
+        (std::vector<std::pair<std::string, bool>>{
+            {"/s/1.txt", false}, {"/s/2.txt", false}, {"/s/1.txt", false}, {"/s/2.txt", false}}));
 }
 
 TEST_F(FavoritesTest, ShowsTheSelectedNodeAndThePathBytesStayBytes) {

@@ -195,6 +195,31 @@ TEST_F(BookmarksTest, DeletingTheLastBookmarkStoresTheEmptyRow) {
     EXPECT_EQ(ReadAll(FilePath()), "????\n");
 }
 
+TEST_F(BookmarksTest, TheGridCutsNoNamesOrPositions) {
+    dir.Write(kBookmarkFile,
+              "Chapter twelve, where the letter from the harbour master arrives?"
+              "/books/a rather long folder name/novel.txt?123456789012?100%?text\n"
+              "short?/b?1?0%?\n");
+    TFmMark marks(DataDir(), host);
+    const QTableWidget& grid = *marks.Ui().grid;
+    std::vector<std::string> headers;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        headers.push_back(grid.horizontalHeaderItem(column)->text().toStdString());
+    }
+    EXPECT_EQ(headers, (std::vector<std::string>{"Bookmark Name", "File Name", "Position",
+                                                 "Percent", "Text Info"}));
+    marks.SetRunner(DriveWith([&](QDialog&) {
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < grid.rowCount(); ++row) {
+                const int needed =
+                    grid.fontMetrics().horizontalAdvance(grid.item(row, column)->text());
+                EXPECT_GT(grid.columnWidth(column), needed) << headers[column] << " row " << row;
+            }
+        }
+    }));
+    marks.ShowManage();
+}
+
 TEST_F(BookmarksTest, ARunThatOnlyReadsLeavesTheFileAlone) {
     const std::string stored = "x?/x.txt?12?0%?t\r\n";
     dir.Write(kBookmarkFile, stored);

@@ -6,7 +6,11 @@
 
 #include "MemoryCap.h"
 #include "TempDir.h"
+#include "book/ChapterRules.h"
 #include "browser/Converters.h"
+#include "platform/CodePage.h"
+#include "textconv/Reflow.h"
+#include "textconv/TextLines.h"
 
 namespace vellumar {
 namespace {
@@ -96,11 +100,19 @@ TEST_F(DocumentConvertersTest, HtmlBecomesLinesOfTextInTheRunningCodePage) {
         std::string text;
     };
     const Case cases[] = {
-        {"blocks become lines", "<p>One</p><div>Two <b>bold</b></div>", "One\r\nTwo bold\r\n"},
+        {"blocks become lines",
+         "<div>One</div><li>Two <b>bold</b></li><table><tr><td>3</td>"
+         "</tr></table>x<br>y",
+         "One\r\nTwo bold\r\n3\r\nx\r\ny\r\n"},
+        {"paragraphs and headings stand apart",
+         "<h1>Title</h1><p>One</p><p>Two</p>three<h2>Sub</h2><div>four</div>",
+         "Title\r\n\r\nOne\r\n\r\nTwo\r\n\r\nthree\r\n\r\nSub\r\n\r\nfour\r\n"},
+        {"a blank line of the page is the one between paragraphs", "<p>a</p><br><p>b</p><br>",
+         "a\r\n\r\nb\r\n\r\n"},
         {"scripts and styles dropped",
          "<html><head><title>T</title><style>p{color:red}</style></head><body><script>var x;"
          "</script><p>Body</p></body></html>",
-         "T\r\nBody\r\n"},
+         "T\r\n\r\nBody\r\n"},
         {"white space collapses", "<p>  a\n\n   b\t c </p>", "a b c\r\n"},
         {"line breaks, also empty ones", "a<br>b<br><br>c", "a\r\nb\r\n\r\nc\r\n"},
         {"preformatted text kept", "<pre>x  y\nz</pre>", "x  y\r\nz\r\n"},
@@ -126,7 +138,28 @@ TEST_F(DocumentConvertersTest, HtmlPreviewIsCutAtTheLimit) {
         html += "<p>line " + std::to_string(i) + "</p>";
     }
     EXPECT_EQ(Convert("long.html", html, "HTM", 100), 100);
-    EXPECT_EQ(text.substr(0, 16), "line 0\r\nline 1\r\n");
+    EXPECT_EQ(text.substr(0, 18), "line 0\r\n\r\nline 1\r\n");
+}
+
+// Each paragraph of a page is one long line: joined again as a hard-wrapped book is, they ran
+// into each other and took the heading with them, so the contents panel never saw it.
+TEST_F(DocumentConvertersTest, HtmlParagraphsAndHeadingsSurviveReflow) {
+    const std::string one(200, 'a');
+    const std::string two(200, 'b');
+    const std::string three(200, 'c');
+    Convert("page.html",
+            "<p>" + one + "</p><p>" + two + "</p><h2>Chapter 2 The Way Home</h2><p>" + three +
+                "</p><p>end</p>",
+            "HTM");
+    std::vector<std::string> lines = SplitLines(text);
+    ReflowParagraphs(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{one, "", two, "", "Chapter 2 The Way Home", three,
+                                               "", "end"}));
+    auto rules = ChapterRules::Build(HeadingEncodingOf(*CodePage::ForNumber(936))).rules;
+    std::vector<std::string> titles;
+    rules->ScanText(JoinLines(lines), 1,
+                    [&](const Chapter& chapter) { titles.push_back(chapter.title); });
+    EXPECT_EQ(titles, (std::vector<std::string>{"Chapter 2 The Way Home"}));
 }
 
 TEST_F(DocumentConvertersTest, PdfGivesOneLinePerTextLineAndAnEmptyLineBetweenPages) {

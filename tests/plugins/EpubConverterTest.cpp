@@ -9,6 +9,8 @@
 #include "book/ChapterRules.h"
 #include "browser/Converters.h"
 #include "platform/CodePage.h"
+#include "textconv/Reflow.h"
+#include "textconv/TextLines.h"
 
 namespace vellumar {
 namespace {
@@ -59,9 +61,9 @@ std::vector<ZipMember> Book() {
 }
 
 const std::string kBookText =
-    "第一章 入山\r\n山中无甲子，\r\n寒尽不知年。\r\n"
-    "\r\n第二章 归来\r\n归来\r\n见月明。\r\n"
-    "\r\n注释\r\n一条注释。\r\n";
+    "第一章 入山\r\n\r\n山中无甲子，\r\n\r\n寒尽不知年。\r\n"
+    "\r\n第二章 归来\r\n\r\n归来\r\n见月明。\r\n"
+    "\r\n注释\r\n\r\n一条注释。\r\n";
 
 class EpubConverterTest : public ::testing::Test {
 protected:
@@ -97,6 +99,32 @@ TEST_F(EpubConverterTest, TheHeadingLinesAreTheBooksChapters) {
     EXPECT_EQ(titles, (std::vector<std::string>{"第一章 入山", "第二章 归来"}));
 }
 
+// Read as a book is, with paragraphs joined again: each paragraph is one long line, which ran
+// into the next paragraph and took a long heading with it.
+TEST_F(EpubConverterTest, ChaptersAndParagraphsSurviveReflow) {
+    std::string para;
+    while (para.size() < 300) {
+        para += "春眠不觉晓，处处闻啼鸟。";
+    }
+    // Longer than a short line, so only a blank line keeps the text after it off its line.
+    const std::string heading = "第二章 归来之后那些漫长日子里我们一起走过的那条弯弯曲曲的山路";
+    members[4].content = Xhtml("第一章 入山", "<p>" + para + "</p><p>" + para + "</p>");
+    members[5].content = Xhtml(heading, "<p>" + para + "</p><p>完</p>");
+    Convert({});
+    const CodePage& gbk = *CodePage::ForNumber(936);
+    std::vector<std::string> lines = SplitLines(text);
+    ReflowParagraphs(lines, gbk);
+    const std::string p = gbk.FromUtf8(para);
+    EXPECT_EQ(lines, (std::vector<std::string>{gbk.FromUtf8("第一章 入山"), p, "", p, "",
+                                               gbk.FromUtf8(heading), "", p, "", gbk.FromUtf8("完"),
+                                               gbk.FromUtf8("注释"), gbk.FromUtf8("一条注释。")}));
+    auto rules = ChapterRules::Build(HeadingEncodingOf(gbk)).rules;
+    std::vector<std::string> titles;
+    rules->ScanText(JoinLines(lines), 1,
+                    [&](const Chapter& chapter) { titles.push_back(chapter.title); });
+    EXPECT_EQ(titles, (std::vector<std::string>{"第一章 入山", heading}));
+}
+
 TEST_F(EpubConverterTest, APreviewIsCutAtTheLimit) {
     EXPECT_EQ(Convert({}, 20), 20);
     EXPECT_EQ(Utf8().substr(0, 18), "第一章 入山\r\n");
@@ -127,9 +155,9 @@ TEST_F(EpubConverterTest, WithoutAPackageEveryDocumentIsReadInContainerOrder) {
     members.erase(members.begin() + 1);  // no META-INF/container.xml
     Convert({});
     EXPECT_EQ(Utf8(),
-              "第一章 入山\r\n山中无甲子，\r\n寒尽不知年。\r\n"
-              "\r\n山居笔记\r\n第二章 归来\r\n归来\r\n见月明。\r\n"
-              "\r\n注释\r\n一条注释。\r\n");
+              "第一章 入山\r\n\r\n山中无甲子，\r\n\r\n寒尽不知年。\r\n"
+              "\r\n山居笔记\r\n\r\n第二章 归来\r\n\r\n归来\r\n见月明。\r\n"
+              "\r\n注释\r\n\r\n一条注释。\r\n");
 }
 
 // A package of a kilobyte that names one 50 KB entity 50,000 times stands for 2.5 GB of text
@@ -175,7 +203,7 @@ TEST_F(EpubConverterTest, EntitiesDeclaredInThePackageAreNeverExpanded) {
             SCOPED_TRACE(limit);
             EXPECT_TRUE(testing::RunUnderMemoryCap(std::size_t{256} << 20, [&] {
                 converters.ConvertFile(path, "EPU", limit, text);
-                return text == "Heading\r\nFirst words.\r\n";
+                return text == "Heading\r\n\r\nFirst words.\r\n";
             }));
         }
     }

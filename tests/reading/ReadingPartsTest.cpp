@@ -216,6 +216,21 @@ TEST(BookSourceTest, OnlyAPlainTextFileOnDiskIsSavedInPlace) {
     EXPECT_EQ(ClassifyBook("/b/a.pdf", "PDF", false), BookSource::ConvertedFile);
     EXPECT_EQ(ClassifyBook("/b/a.zip|in/a.txt", "TXT", false), BookSource::ArchiveMember);
     EXPECT_EQ(ClassifyBook("/b/a.txt", "TXT", true), BookSource::Clipboard);
+    // A name of no file type is read only when it is text (ReadingTypeCode).
+    EXPECT_EQ(ClassifyBook("/b/README", "", false), BookSource::TextFile);
+}
+
+// A "|" parts an archive from its member only after an archive's name: a file on disk may have
+// one in its name, and is then saved in place under its own name.
+TEST(BookSourceTest, ABarInANameOnDiskIsNoArchiveMember) {
+    testing::TempDir dir;
+    const std::string piped = dir.Write("one|two.txt", "text").string();
+    const std::string zipNamed = dir.Write("x.zip|y.txt", "text").string();
+    for (const std::string& path : {piped, zipNamed}) {
+        EXPECT_EQ(ClassifyBook(path, "TXT", false), BookSource::TextFile) << path;
+        EXPECT_EQ(ProposedSaveName(path), path) << path;
+    }
+    EXPECT_EQ(ProposedSaveName(dir.Path().string() + "/a|b.htm"), dir.Path().string() + "/a|b.txt");
 }
 
 TEST(BookSourceTest, ProposesTheNameWithTxtAndNeverAnArchivePath) {

@@ -102,5 +102,37 @@ TEST(DetectEncodingLimitsTest, DecidesWithinTheWindowAfterTheFirstHighByte) {
     EXPECT_EQ(DetectEncoding(book, *CodePage::ForNumber(936)), BookEncoding::Utf8);
 }
 
+// A file of no file type is read as a book when it is text: what is text and what is not.
+TEST(LooksLikeTextTest, TellsTextFromOtherFiles) {
+    const struct {
+        const char* what;
+        std::string head;
+        bool text;
+    } cases[] = {
+        {"empty", "", true},
+        {"ASCII with tabs, form feeds and colour escapes", "a\tb\f\x1B[31mred\x1B[0m\r\n", true},
+        {"UTF-8", kPoem, true},
+        {"GBK", IconvText(kPoem, "GBK"), true},
+        {"UTF-16LE without a mark", IconvText(kWestern, "UTF-16LE"), true},
+        {"UTF-16BE with its mark", "\xFE\xFF" + IconvText(kPoem, "UTF-16BE"), true},
+        {"one stray control or zero byte in a hundred",
+         Repeat("\x01" + std::string(99, 'a') + std::string(1, '\0') + std::string(99, 'a'), 3),
+         true},
+        {"two in a hundred", Repeat(std::string(48, 'a') + std::string(1, '\0') + "\x02", 4),
+         false},
+        {"a program",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10) +
+             Repeat("\x03\x01", 50),
+         false},
+        {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), false},
+        {"control bytes throughout", Repeat("ab\x02\x05\x11", 40), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LooksLikeText(c.head), c.text) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vellumar

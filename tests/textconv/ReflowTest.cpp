@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "IconvText.h"
+#include "platform/BookEncoding.h"
 #include "platform/CodePage.h"
 #include "textconv/Reflow.h"
+#include "textconv/TextLines.h"
 
 namespace vellumar {
 namespace {
@@ -57,32 +60,71 @@ TEST(ReflowTest, ShortLinesAndBlankRuns) {
                             Full('d') + " " + Full('e'), "ab", Full('f'), Full('g')}));
 }
 
-TEST(ReflowTest, AUtf8BookBreaksIntoTheParagraphsItsGbkCopyDoes) {
-    const CodePage& gbk = *CodePage::ForNumber(936);
-    const CodePage& utf8 = CodePage::Utf8();
-    // A title, an indented paragraph wrapped at 30 characters whose last line has 18 (36 bytes
-    // in GBK, 54 in UTF-8), and a blank line of full-width spaces before the next one.
+// Big5 writes the full-width space A1 40, not GBK's A1 A1: its indents and blank lines were taken
+// for text, and its paragraphs ran together.
+TEST(ReflowTest, ATextBreaksIntoTheSameParagraphsInEveryEncoding) {
+    // A title, an indented paragraph wrapped at 30 characters whose last line has 16 (32 bytes
+    // in a double-byte page, 48 in UTF-8), a blank line of full-width spaces and a second
+    // paragraph. Traditional characters, which GBK and Big5 both hold.
     const Lines text = {"第一章　春天",
-                        "　　春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。床前明",
-                        "月光，疑是地上霜。举头望明月，低头思故乡。白日依山尽。黄河",
-                        "入海流。欲穷千里目，更上一层楼。",
+                        "　　春眠不覺曉，處處聞啼鳥。夜來風雨聲，花落知多少。床前明",
+                        "月光，疑是地上霜。舉頭望明月，低頭思故鄉。白日依山盡。黃河",
+                        "入海流。欲窮千里目，更上一層樓。",
                         "　　",
-                        "　　第二段开始了，这一行足够长，长到可以和下一行接起来。",
+                        "　　第二段開始了，這一行足夠長，長到可以和下一行接起來。",
                         "第二段的第二行。",
                         "完"};
-    Lines inGbk;
-    for (const std::string& line : text) {
-        inGbk.push_back(gbk.FromUtf8(line));
+    Lines expected = text;
+    ReflowParagraphs(expected, CodePage::Utf8());
+    ASSERT_EQ(expected.size(), 5u);
+    const struct {
+        const char* iconvName;
+        BookEncoding encoding;
+    } forms[] = {{"GBK", BookEncoding::Gbk},
+                 {"BIG5", BookEncoding::Big5},
+                 {"GB18030", BookEncoding::Gb18030},
+                 {"UTF-8", BookEncoding::Utf8}};
+    for (const auto& form : forms) {
+        const CodePage& page = HeldCodePage(form.encoding);
+        Lines held;
+        for (const std::string& line : text) {
+            const std::string stored = test::IconvText(line, form.iconvName);
+            ASSERT_FALSE(stored.empty()) << form.iconvName;
+            held.push_back(DecodeBook(stored, form.encoding));
+        }
+        ReflowParagraphs(held, page);
+        Lines back;
+        for (const std::string& line : held) {
+            back.push_back(page.ToUtf8(line));
+        }
+        EXPECT_EQ(back, expected) << form.iconvName;
+        EXPECT_TRUE(IsBlankLine(page.FromUtf8("　 　"), page)) << form.iconvName;
     }
-    Lines inUtf8 = text;
-    ReflowParagraphs(inGbk, gbk);
-    ReflowParagraphs(inUtf8, utf8);
-    Lines back;
-    for (const std::string& line : inGbk) {
-        back.push_back(gbk.ToUtf8(line));
+}
+
+// A line longer than 1023 bytes is cut into pieces; reflow put a space between them, in the
+// middle of whatever word the cut fell in, and ran the last piece into the next paragraph.
+TEST(ReflowTest, ThePiecesOfACutLineJoinBackWithoutASpace) {
+    std::string words;
+    while (words.size() < 2500) {
+        words += "the letter had already gone ";
     }
-    EXPECT_EQ(inUtf8, back);
-    EXPECT_EQ(inUtf8.size(), 5u);
+    Lines lines = {"Title"};
+    AppendCutLine(words, lines);
+    ASSERT_EQ(lines.size(), 4u);
+    CutPieces pieces = {false, false, true, true};
+    const Lines after = {Full('b'), Full('c'), "end"};
+    lines.insert(lines.end(), after.begin(), after.end());
+
+    ReflowParagraphs(lines, CodePage::Running(), pieces);
+    // The first two pieces make a line of 2046 bytes, which ends there; the third piece ends
+    // the paragraph the file's line was.
+    ASSERT_EQ(lines.size(), 5u) << lines[3];
+    EXPECT_EQ(lines[0], "Title");
+    EXPECT_EQ(lines[1] + lines[2], words);
+    EXPECT_EQ(lines[1].size(), 2046u);
+    EXPECT_EQ(lines[3], Full('b') + " " + Full('c'));
+    EXPECT_EQ(lines[4], "end");
 }
 
 TEST(ReflowTest, TheLastLineIsNeverJoined) {

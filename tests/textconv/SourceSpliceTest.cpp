@@ -238,6 +238,22 @@ TEST(SourceSpliceTest, ChineseLinesJoinedWithoutASpaceKeepTheirBreak) {
     }
 }
 
+// A line of more than 1023 bytes is shown as its pieces joined with nothing between them; an
+// edit across the place it was cut changes only what it changed.
+TEST(SourceSpliceTest, AnEditAcrossTheCutOfALongLine) {
+    std::string words;
+    while (words.size() < 2500) {
+        words += "the letter had already gone ";
+    }
+    const std::string file = "Title\n" + words + "\n" + Wrapped(2, "\n");
+    auto book = Prepare(file, BookEncoding::Gbk);
+    ASSERT_EQ(book->lines[1] + book->lines[2], words);
+    // The word the first cut fell in, and the ones around it.
+    const std::string around = words.substr(1010, 26);
+    book->Edit(1, 1, {Replaced(book->lines[1], around, "[edited]")});
+    EXPECT_EQ(Splice(file, BookEncoding::Gbk, *book), Replaced(file, around, "[edited]"));
+}
+
 TEST(SourceSpliceTest, AUtf16BookKeepsEveryLineItsEditDoesNotReach) {
     const std::string utf8 = Wrapped(3, "\r\n");
     const std::string file = "\xFF\xFE" + test::IconvText(utf8, "UTF-16LE");

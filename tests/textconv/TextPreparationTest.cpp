@@ -274,6 +274,30 @@ TEST(TextPreparationTest, PreparingAgainWithoutCleaningUsesTheKeptLines) {
               (std::vector<std::string>{std::string(60, 'a') + " " + std::string(60, 'b'), "end"}));
 }
 
+// Reflow (on by default) put a space between the pieces of a line cut at 1023 bytes, in the
+// middle of a word.
+TEST(TextPreparationTest, ACutLineComesBackWholeWithReflow) {
+    std::string words;
+    while (words.size() < 2500) {
+        words += "the letter had already gone ";
+    }
+    const std::string text = "Title\r\n" + words + "\r\n" + std::string(70, 'b') + "\r\n" +
+                             std::string(70, 'c') + "\r\nend\r\n";
+    for (const bool threaded : {false, true}) {
+        auto prep = Fresh(true);
+        TestBook book(threaded, 1);
+        if (threaded) {
+            RunThreaded(prep, book, text);
+        } else {
+            prep->PrepareText(true, text, book);
+        }
+        const std::vector<std::string> lines = book.AllLines();
+        ASSERT_EQ(lines.size(), 5u) << threaded;
+        EXPECT_EQ(lines[1] + lines[2], words) << threaded;
+        EXPECT_EQ(lines[3], std::string(70, 'b') + " " + std::string(70, 'c')) << threaded;
+    }
+}
+
 // Bytes of every kind, megabyte lines and lone lead bytes: preparation ends, keeps every
 // cleaned byte in the raw text and never hands over a raw line longer than 1023 bytes.
 TEST(TextPreparationTest, RandomAndHostileInputIsPreparedSafely) {
