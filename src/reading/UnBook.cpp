@@ -25,6 +25,7 @@
 #include "reading/BookCommands.h"
 #include "reading/BookDialogs.h"
 #include "reading/FindDialog.h"
+#include "reading/FocusKeys.h"
 #include "reading/UnEditSel.h"
 #include "reading/UnGoPage.h"
 #include "reading/WindowBounds.h"
@@ -515,17 +516,32 @@ void TFmBook::PlaceBars() {
 bool TFmBook::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (HandleKey(key->key(), key->modifiers())) {
-                return true;
-            }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (widget != nullptr && widget->window() == this && !KeyBelongsElsewhere(*widget, *key) &&
+            HandleKey(key->key(), key->modifiers())) {
+            return true;
         }
     } else if (watched == book_ && event->type() == QEvent::MouseMove && fullScreen_) {
         auto* move = static_cast<QMouseEvent*>(event);
         TrackBarsAt(book_->mapTo(this, move->position().toPoint()).y());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// An open menu sends the arrows it does not use to the menu bar, which walks to the next menu
+// with them; the key map must not take them there, nor from a control that moves with them. A
+// key a control passed on travels up through its parents: the map had its turn when the key
+// reached the control (which may have moved the focus meanwhile, as choosing a chapter does).
+bool TFmBook::KeyBelongsElsewhere(const QWidget& receiver, const QKeyEvent& key) const {
+    if (QApplication::activePopupWidget() != nullptr ||
+        qobject_cast<const QMenuBar*>(&receiver) != nullptr) {
+        return true;
+    }
+    const QWidget* focus = focusWidget();
+    if (&receiver != (focus != nullptr ? focus : this)) {
+        return true;
+    }
+    return FocusKeepsKey(focus, key.key(), key.modifiers());
 }
 
 bool TFmBook::HandleKey(int key, Qt::KeyboardModifiers modifiers) {

@@ -19,6 +19,7 @@
 #include "windows/WindowLinks.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -133,6 +134,8 @@ private:
     void OnBookDoubleClicked();
     void OnDivPages();
     void ShowPopup();
+    /// A menu, a pop-up or the control with the focus has the key, not the window's key map.
+    bool KeyBelongsElsewhere(const QWidget& receiver, const QKeyEvent& key) const;
     void PlaceBars();
     void ShowFullScreenNow();
 

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include "DeliverKey.h"
 #include "FakeExplorer.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
@@ -89,6 +90,10 @@ protected:
             return true;
         };
         window->MenuItemClick(kCmdEdit);
+    }
+
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(testing::DeliverKey(*window, key, modifiers));
     }
 
     void Mouse(QEvent::Type type, int x, int y) {
@@ -172,6 +177,35 @@ TEST_F(ReadingWindowTest, PageCommandsAndKeysTurnScreens) {
     EXPECT_EQ(Text().CurPage(), Text().PageCount());
     window->MenuItemClick(kCmdPrePage);
     EXPECT_EQ(Text().CurPage(), Text().PageCount() - 1);
+}
+
+TEST_F(ReadingWindowTest, PlainHomeAndEndGoToTheFirstAndLastScreen) {
+    OpenBook("long.txt", NumberedText(600));
+    window->Book().setFocus();
+    Press(Qt::Key_End);
+    EXPECT_EQ(Text().CurPage(), Text().PageCount());
+    Press(Qt::Key_Home);
+    EXPECT_EQ(Text().CurPage(), 1);
+}
+
+TEST_F(ReadingWindowTest, WithAMenuOpenTheArrowsWalkTheMenusAndTurnNoPage) {
+    OpenBook("long.txt", NumberedText(600));
+    window->MenuItemClick(kCmdNextPage);
+    QMenuBar* bar = window->MenuBar();
+    const QList<QAction*> menus = bar->actions();
+    bar->setActiveAction(menus[1]);  // Edit
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+
+    Press(Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), menus[2]);
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(bar->activeAction(), menus[0]);
+    EXPECT_EQ(Text().CurPage(), 2) << "the arrows turned a page behind the menu";
+    EXPECT_EQ(explorer.loads, 1) << "a file was stepped to";
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
 }
 
 TEST_F(ReadingWindowTest, UpAndDownStepThroughTheFilesNotThePages) {
