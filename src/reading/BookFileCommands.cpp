@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/qt/PathText.h"
+#include "reader/BookName.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
@@ -82,6 +83,10 @@ std::string TFmBook::BookPath() const {
     return explorer_.Flags().clipboardBook ? std::string() : book_->Title();
 }
 
+std::string TFmBook::PathForPeople(const std::string& path) const {
+    return BookNameText(path, book_->GetBookEncoding(), CodePage::Running());
+}
+
 BookSource TFmBook::Source() const {
     const std::string path = BookPath();
     return ClassifyBook(path, state_.fileTypes.FileKind(FileNameOf(path)),
@@ -132,10 +137,10 @@ void TFmBook::FileInformation() {
     const std::string words = text.WordCountPending() && text.Dividing()
                                   ? "being counted..."
                                   : std::to_string(text.WordCount());
-    const std::string info =
-        "File Name: " + name + "\r\nFile Size: " + size + " Bytes\r\nModified Date: " + date +
-        "\r\nFile Pages: " + std::to_string(text.PageCount() * book_->PageShows()) +
-        "\r\nWord Count: " + words;
+    const std::string info = "File Name: " + PathForPeople(name) + "\r\nFile Size: " + size +
+                             " Bytes\r\nModified Date: " + date + "\r\nFile Pages: " +
+                             std::to_string(text.PageCount() * book_->PageShows()) +
+                             "\r\nWord Count: " + words;
     explorer_.Flags().dialogShown = true;
     Dialogs().Message("Vellumar", info, MsgIcon::None, MsgButtons::Ok);
 }

@@ -19,6 +19,8 @@
 #include "app/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "platform/PhraseJob.h"
+#include "platform/Utf8.h"
+#include "platform/qt/PathText.h"
 #include "platform/qt/QtUiDispatcher.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
@@ -373,6 +375,9 @@ bool TFmBook::QuerySaveModified() {
 }
 
 void TFmBook::AddRecentFile(const std::string& path) {
+    if (path == BookPath()) {
+        recentNames_.Remember(path, book_->GetBookEncoding());
+    }
     recent_.Add(path);
     SyncRecentActions();
 }
@@ -404,8 +409,13 @@ void TFmBook::HideWindow() {
     hide();
 }
 
+// The explorer hands over its own window text, in which a name that is not UTF-8 keeps its
+// bytes (PathText's form); they are read as the book is.
 void TFmBook::SetCaption(const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
+    const Utf8Check check = CheckUtf8(caption);
+    const std::string bytes =
+        check.valid && check.cutAtEnd == 0 ? PathBytes(QString::fromStdString(caption)) : caption;
+    setWindowTitle(QString::fromStdString(PathForPeople(bytes)));
 }
 
 void TFmBook::BeginLoadGauge() {

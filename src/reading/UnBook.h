@@ -15,6 +15,7 @@
 #include "reading/BookKeyMap.h"
 #include "reading/BookSource.h"
 #include "reading/RecentFiles.h"
+#include "reading/RecentNames.h"
 #include "windows/CommandTable.h"
 #include "windows/WindowLinks.h"
 
@@ -183,6 +184,8 @@ private:
     void EditText();
     void GotoPage();
     std::string BookPath() const;
+    /// A path as people read it: a name that is not UTF-8 is read as the book is.
+    std::string PathForPeople(const std::string& path) const;
     int SelectedRow();
 
     ApplicationState& state_;
@@ -195,6 +198,7 @@ private:
     CommandActions* actions_ = nullptr;
     std::array<QAction*, RecentFiles::kMaxEntries> recentActions_{};
     RecentFiles recent_;
+    RecentNames recentNames_{CodePage::Running()};
 
     QVBoxLayout* layout_ = nullptr;
     QWidget* controlBar_ = nullptr;
