@@ -27,6 +27,7 @@
 #include "reading/UnGoPage.h"
 #include "textconv/SourceSplice.h"
 #include "textconv/TextPreparation.h"
+#include "windows/DialogPlacement.h"
 
 namespace vellumar {
 namespace {
@@ -335,6 +336,9 @@ void TFmBook::Find() {
                 [this](const QString& text) { FindFrom(text, firstSearch_); });
         connect(findDialog_, &FindDialog::closed, this, [this] { firstSearch_ = true; });
     }
+    if (findDialog_->isHidden()) {
+        PlaceOver(*findDialog_, *this);
+    }
     findDialog_->show();
     findDialog_->raise();
     findDialog_->activateWindow();
@@ -353,7 +357,7 @@ void TFmBook::FindFrom(const QString& text, bool fromScreen) {
     const bool found = pattern && book_->Book().Find(*pattern, fromScreen);
     firstSearch_ = false;
     if (!found) {
-        Dialogs().Message("Information", "String not find!", MsgIcon::Warning, MsgButtons::Ok);
+        Dialogs().Message("Information", "String not found!", MsgIcon::Warning, MsgButtons::Ok);
     }
 }
 
@@ -371,6 +375,7 @@ void TFmBook::EditText() {
     editSel_->SetEncoding(book_->Encoding());
     editSel_->SetBytes(book_->GetSelText());
     explorer_.Flags().dialogShown = true;
+    PlaceOver(*editSel_, *this);
     if (!dialogs_.RunEditSel(*editSel_) || !editSel_->Changed()) {
         return;
     }

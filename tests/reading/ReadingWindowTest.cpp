@@ -5,9 +5,11 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 
 #include "DeliverKey.h"
@@ -17,6 +19,8 @@
 #include "book/IdeographicSpace.h"
 #include "book/WordCounter.h"
 #include "platform/CodePage.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/TitleRoom.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
 #include "reading/FindDialog.h"
@@ -323,6 +327,62 @@ TEST_F(ReadingWindowTest, InFullScreenTheBarsShowAtTheEdges) {
     EXPECT_TRUE(window->Status().isHidden());
 }
 
+// The centre of `window`'s frame is that of `over`'s, within the frame of a window not shown
+// yet, which is only estimated.
+void ExpectCentredOver(const QWidget& window, const QWidget& over) {
+    const QPoint offset = window.frameGeometry().center() - over.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 10)
+        << window.windowTitle().toStdString() << " is off by " << offset.x() << ", " << offset.y();
+}
+
+void ExpectTitleWhole(const QWidget& window) {
+    EXPECT_GE(window.width(), TitleBarWidth(window.windowTitle(), window.font()))
+        << window.windowTitle().toStdString();
+}
+
+TEST_F(ReadingWindowTest, DialogsOpenCentredOverTheWindowWithTheirTitlesWhole) {
+    OpenBook("find.txt", NumberedText(600));
+    window->setGeometry(60, 40, 620, 460);
+    window->MenuItemClick(kCmdFind);
+    FindDialog& find = *window->Finder();
+    ExpectCentredOver(find, *window);
+    ExpectTitleWhole(find);
+    find.reject();
+    // Reopened after the window moved, it opens over it again.
+    window->move(120, 90);
+    window->MenuItemClick(kCmdFind);
+    ExpectCentredOver(find, *window);
+
+    bookDialogs.editSel = [&](TFmEditSel& edit) {
+        ExpectCentredOver(edit, *window);
+        ExpectTitleWhole(edit);
+        return false;
+    };
+    window->MenuItemClick(kCmdEdit);
+    EXPECT_EQ(bookDialogs.editRuns, 1);
+
+    // The message that a search found nothing, in a real message box.
+    QtDialogs real;
+    SetDialogs(&real);
+    int boxWidth = 0;
+    QString boxText;
+    QString boxTitle;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxWidth = box->width();
+            boxText = box->text();
+            boxTitle = box->windowTitle();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    find.SetFindText(QStringLiteral("not in the book"));
+    find.RequestFindNext();
+    SetDialogs(&messages);
+    EXPECT_EQ(boxText, "String not found!");
+    EXPECT_EQ(boxTitle, "Information");
+    EXPECT_GE(boxWidth, TitleBarWidth(boxTitle, QApplication::font()));
+}
+
 TEST_F(ReadingWindowTest, FindShowsHitsAndSaysWhenThereIsNone) {
     std::string text = NumberedText(600);
     text += "needle at the end\r\n";
@@ -336,7 +396,7 @@ TEST_F(ReadingWindowTest, FindShowsHitsAndSaysWhenThereIsNone) {
     EXPECT_EQ(Text().FoundOffset(), 14);
     window->HandleKey(Qt::Key_F3, Qt::NoModifier);  // nothing after the first "line 1 "
     EXPECT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages.back().text, "String not find!");
+    EXPECT_EQ(messages.messages.back().text, "String not found!");
     EXPECT_EQ(messages.messages.back().caption, "Information");
     EXPECT_EQ(Text().FoundOffset(), 14);  // the previous hit stays
 
