@@ -25,6 +25,24 @@ bool IsTextField(const QWidget& widget) {
     return combo != nullptr && combo->isEditable();
 }
 
+// A menu bar that has the keys (after Alt, or Esc in one of its menus) walks and opens its
+// menus with these and picks one by its underlined letter; it has no use for the others.
+bool IsMenuBarKey(int key, Qt::KeyboardModifiers held) {
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+            return true;
+        default:
+            return key >= Qt::Key_A && key <= Qt::Key_Z && !held.testFlag(Qt::ControlModifier);
+    }
+}
+
 bool IsListKey(int key) {
     switch (key) {
         case Qt::Key_Up:
@@ -47,11 +65,13 @@ bool FocusKeepsKey(const QWidget* focus, int key, Qt::KeyboardModifiers modifier
     if (focus == nullptr) {
         return false;
     }
-    if (qobject_cast<const QMenuBar*>(focus) != nullptr ||
-        qobject_cast<const QMenu*>(focus) != nullptr || IsTextField(*focus)) {
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    if (qobject_cast<const QMenuBar*>(focus) != nullptr) {
+        return IsMenuBarKey(key, held);
+    }
+    if (qobject_cast<const QMenu*>(focus) != nullptr || IsTextField(*focus)) {
         return true;
     }
-    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
     return qobject_cast<const QAbstractItemView*>(focus) != nullptr &&
            !held.testFlag(Qt::ControlModifier) && IsListKey(key);
 }

@@ -543,8 +543,7 @@ bool TFmBook::eventFilter(QObject* watched, QEvent* event) {
 // key a control passed on travels up through its parents: the map had its turn when the key
 // reached the control (which may have moved the focus meanwhile, as choosing a chapter does).
 bool TFmBook::KeyBelongsElsewhere(const QWidget& receiver, const QKeyEvent& key) const {
-    if (QApplication::activePopupWidget() != nullptr ||
-        qobject_cast<const QMenuBar*>(&receiver) != nullptr) {
+    if (QApplication::activePopupWidget() != nullptr) {
         return true;
     }
     const QWidget* focus = focusWidget();

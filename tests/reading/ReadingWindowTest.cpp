@@ -27,6 +27,7 @@
 #include "reading/UnEditSel.h"
 #include "reading/UnGoPage.h"
 #include "textconv/TextPreparation.h"
+#include "windows/ContentsPanel.h"
 #include "windows/StatusPanels.h"
 
 namespace vellumar {
@@ -210,6 +211,16 @@ TEST_F(ReadingWindowTest, WithAMenuOpenTheArrowsWalkTheMenusAndTurnNoPage) {
     while (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
     }
+
+    // A menu bar left with the keys (Esc in a menu) walks with the arrows and leaves with Esc;
+    // the window's other keys still work.
+    bar->setFocus();
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Text().CurPage(), 2);
+    EXPECT_EQ(explorer.minimized, 0);
+    Press(Qt::Key_F9);
+    EXPECT_TRUE(window->Contents()->isVisibleTo(window.get()));
 }
 
 TEST_F(ReadingWindowTest, UpAndDownStepThroughTheFilesNotThePages) {
