@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "windows/DialogPlacement.h"
 
@@ -52,6 +53,10 @@ HelpViewer::HelpViewer(QWidget* parent)
 void HelpViewer::ShowPage(const QString& file, const QWidget& owner) {
     browser_->setSource(QUrl::fromLocalFile(file));
     if (isHidden()) {
+        // The window belongs to the window that asked, not to a hidden one: window managers
+        // place and stack a window by the one it belongs to.
+        winId();
+        windowHandle()->setTransientParent(owner.window()->windowHandle());
         PlaceOver(*this, owner);
     }
     showNormal();
