@@ -49,8 +49,6 @@ bool IsListKey(int key) {
         case Qt::Key_Down:
         case Qt::Key_Home:
         case Qt::Key_End:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return true;

@@ -115,9 +115,9 @@ TEST_F(ContentsWindowTest, TheListKeepsTheKeysThatMoveInItAndEnterOpensTheChapte
     window->MenuItemClick(kCmdContents);
     auto* list = window->Contents()->findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
-    list->setFocus();
-    ASSERT_EQ(window->focusWidget(), list);
+    ASSERT_EQ(window->focusWidget(), list) << "the list shown has the keys";
     const auto press = [&](int key) { ASSERT_TRUE(DeliverKey(*window, key)); };
+    const auto page = [&] { return window->Book().Book().CurPage(); };
 
     press(Qt::Key_Down);
     EXPECT_EQ(list->currentRow(), 1);
@@ -127,14 +127,22 @@ TEST_F(ContentsWindowTest, TheListKeepsTheKeysThatMoveInItAndEnterOpensTheChapte
     EXPECT_EQ(list->currentRow(), 0);
     press(Qt::Key_Down);
     press(Qt::Key_Down);
-    EXPECT_EQ(window->Book().Book().CurPage(), 1) << "moving in the list is not choosing";
+    EXPECT_EQ(page(), 1) << "moving in the list is not choosing";
     EXPECT_EQ(explorer.loads, 1) << "the arrows stepped to another file";
 
     press(Qt::Key_Return);
     EXPECT_EQ(explorer.explorerShown, 0) << "Enter went back to the explorer";
     EXPECT_EQ(ChapterTitle(), QString::fromUtf8("第三章 头发"));
-    EXPECT_GT(window->Book().Book().CurPage(), 1);
-    // The chosen chapter gives the keys back to the book.
+    const std::int64_t chapterScreen = page();
+    EXPECT_GT(chapterScreen, 1);
+    // The list goes on choosing while the keys that turn pages read on.
+    press(Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 3);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(page(), chapterScreen + 1);
+    EXPECT_EQ(window->Book().Title(), dir.Path().string() + "/novel.txt");
+    // Hidden, the list gives the keys back to the book.
+    press(Qt::Key_F9);
     press(Qt::Key_Down);
     EXPECT_EQ(window->Book().Title(), next);
 }
