@@ -37,7 +37,6 @@ void PlaceOver(QWidget& window, const QWidget& owner) {
         layout->activate();  // a layout that fixes the size sets it now
     }
     const QSize size = window.size().expandedTo(window.minimumSize());
-    window.resize(size);
     const QWidget& ownerWindow = *owner.window();
     const QMargins frame = FrameOf(ownerWindow);
     QRect outer(QPoint(0, 0), size.grownBy(frame));
@@ -45,7 +44,9 @@ void PlaceOver(QWidget& window, const QWidget& owner) {
     if (const QScreen* screen = ownerWindow.screen()) {
         outer = KeptInside(outer, screen->availableGeometry());
     }
-    window.move(outer.topLeft());
+    // Placed by its inner rectangle: the frame a window had when last shown is forgotten once it
+    // is hidden, and a position that counts it would put a title bar above the screen.
+    window.setGeometry(outer.marginsRemoved(frame));
 }
 
 }  // namespace vellumar
