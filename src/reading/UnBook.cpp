@@ -541,7 +541,7 @@ bool TFmBook::eventFilter(QObject* watched, QEvent* event) {
 // An open menu sends the arrows it does not use to the menu bar, which walks to the next menu
 // with them; the key map must not take them there, nor from a control that moves with them. A
 // key a control passed on travels up through its parents: the map had its turn when the key
-// reached the control (which may have moved the focus meanwhile, as choosing a chapter does).
+// reached the control, which may have moved the focus meanwhile.
 bool TFmBook::KeyBelongsElsewhere(const QWidget& receiver, const QKeyEvent& key) const {
     if (QApplication::activePopupWidget() != nullptr) {
         return true;
