@@ -17,7 +17,7 @@ done
     cat <<'TEXT'
 Poems of the Tang and Song
 
-This little book gathers poems of the Tang and Song dynasties, more than a thousand years old and free for everyone to read. It is here so that the reader has a real book to open at once: turn the pages with Page Up and Page Down, the arrow keys, the space bar or the mouse wheel, or click near the left or right edge of a page. Drag across the text to select it.
+This little book gathers poems of the Tang and Song dynasties, more than a thousand years old and free for everyone to read. It is here so that the reader has a real book to open at once: turn the pages with Page Up and Page Down, the left and right arrow keys, the space bar or the mouse wheel, or click near the left or right edge of a page; Home and End go to the first and last page, and the up and down arrow keys open the previous and next book of the folder. Drag across the text to select it.
 
 Each poem begins with its title and its poet, followed by its lines. A blank line separates one poem from the next.
 

@@ -1,8 +1,9 @@
-#include <QFileInfo>
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "app/ApplicationState.h"
 #include "app/QtFont.h"
@@ -32,7 +33,10 @@ constexpr std::int64_t kHeadBytes = 1 << 20;
 /// The file on disk a path stands for: the archive itself for an archive member.
 bool PathExists(const std::string& path) {
     const std::string disk = IsArchivePath(path) ? ArchivePart(path) : path;
-    return !disk.empty() && QFileInfo::exists(PathToText(disk));
+    // Asked with the name's bytes: Qt would look for the UTF-8 of a name kept in PathText's
+    // form, and never find a book named in GBK or Big5.
+    std::error_code error;
+    return !disk.empty() && std::filesystem::exists(disk, error);
 }
 
 void NotFound(const std::string& path) {

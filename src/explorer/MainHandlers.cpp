@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "reader/VMBook.h"
 #include "windows/CommandActions.h"
+#include "windows/HelpViewer.h"
 #include "windows/StatusPanels.h"
 
 namespace vellumar {
@@ -26,6 +27,18 @@ constexpr int kPreviewListWidth = 149;
 
 bool IsDrivesFolder(const QString& folder) {
     return folder.toUpper() == QLatin1String("DRIVES");
+}
+
+// The installed copy of a help page or document; empty, after telling the reader, when there
+// is none.
+QString FoundOrReported(const char* name) {
+    const QString file = HelpFiles::Find(name);
+    if (file.isEmpty()) {
+        Dialogs().Message("Information",
+                          "File " + TextToPath(HelpFiles::Expected(name)) + " not found!",
+                          MsgIcon::Warning, MsgButtons::Ok);
+    }
+    return file;
 }
 
 }  // namespace
@@ -232,18 +245,25 @@ void TFmMain::ChooseFolder() {
 }
 
 void TFmMain::OpenHelpPage(const char* page) {
-    const QString file = HelpFiles::Find(page);
+    const QString file = FoundOrReported(page);
     if (file.isEmpty()) {
-        Dialogs().Message("Information",
-                          "File " + TextToPath(HelpFiles::Expected(page)) + " not found!",
-                          MsgIcon::Warning, MsgButtons::Ok);
         return;
     }
-    openUrl_(QUrl::fromLocalFile(file));
+    // The program's own help window, over the window the reader asked from.
+    auto* viewer = findChild<HelpViewer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (viewer == nullptr) {
+        viewer = new HelpViewer(this);
+    }
+    const bool fromReading = !isVisible() && reading_ != nullptr;
+    viewer->ShowPage(file, fromReading ? *reading_->Widget() : *this);
 }
 
+// A document, not a help page: the desktop's program for its type shows it.
 void TFmMain::OpenProgramFile(const char* name) {
-    OpenHelpPage(name);
+    const QString file = FoundOrReported(name);
+    if (!file.isEmpty()) {
+        openUrl_(QUrl::fromLocalFile(file));
+    }
 }
 
 void TFmMain::ShowAbout() {

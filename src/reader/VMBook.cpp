@@ -13,6 +13,7 @@
 #include "book/CodePointWidths.h"
 #include "platform/CodePage.h"
 #include "platform/qt/QtUiDispatcher.h"
+#include "reader/BookName.h"
 #include "reader/HandCursors.h"
 
 namespace vellumar {
@@ -193,6 +194,10 @@ void TVMBook::SetTitle(const std::string& title) {
     if (Store(look_.title, title)) {
         Redraw();
     }
+}
+
+std::string TVMBook::TitleText() const {
+    return BookNameText(look_.title, bookEncoding_, CodePage::Running());
 }
 
 void TVMBook::SetTitleFont(const FontSpec& font) {
@@ -452,7 +457,10 @@ void TVMBook::RenderPicture() {
     screen.foundLength = model_->FoundLength();
     screen.selection = {selection_.Visible(), start.line, start.pos, end.line, end.pos};
     screen.encoding = &model_->Encoding();
-    selText_ = renderer_.Render(Geometry(), look_, screen);
+    // The renderer draws the title as UTF-8; a name in GBK or Big5 is read as the book is.
+    PageLook look = look_;
+    look.title = TitleText();
+    selText_ = renderer_.Render(Geometry(), look, screen);
     speed_.ClearOverlay();
 }
 

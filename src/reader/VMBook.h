@@ -85,9 +85,12 @@ public:
     void SetMarginTop(int margin);
     int MarginBottom() const { return geometry_.marginBottom; }
     void SetMarginBottom(int margin);
-    /// UTF-8; the header shows its file name without the extension.
+    /// The book's path as the file system holds it (the key of its reading position and marks);
+    /// the header shows its file name without the extension.
     const std::string& Title() const { return look_.title; }
     void SetTitle(const std::string& title);
+    /// The title as people read it, in UTF-8: a name that is not UTF-8 read as the book is.
+    std::string TitleText() const;
     const FontSpec& TitleFont() const { return look_.titleFont; }
     void SetTitleFont(const FontSpec& font);
     /// Speed-reading pace in characters per minute (1..60000).

@@ -26,15 +26,22 @@ void TFmBook::BuildContents() {
     // A rule that is not a valid expression leaves the built-in rules to work alone; the tool's
     // chapters --rule says what is wrong with it.
     contents_->SetRules(state_.general.chapterrule);
-    connect(contentsPanel_, &ContentsPanel::chapterChosen, this, [this] {
-        book_->setFocus();
-        explorer_.RefreshCommandStates();
-    });
+    // The list keeps the keys after a choice, so the reader can go on choosing; the keys that
+    // turn pages still reach the book.
+    connect(contentsPanel_, &ContentsPanel::chapterChosen, this,
+            [this] { explorer_.RefreshCommandStates(); });
     phraseJob_ = std::make_unique<PhraseJob>(*ui_);
 }
 
 void TFmBook::ToggleContents() {
-    contentsPanel_->setVisible(!contentsPanel_->isVisibleTo(this));
+    const bool show = !contentsPanel_->isVisibleTo(this);
+    contentsPanel_->setVisible(show);
+    // Shown, the list has the keys to move in it at once; hidden, the book has them back.
+    if (show) {
+        contentsPanel_->setFocus();
+    } else {
+        book_->setFocus();
+    }
     contents_->Follow();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/qt/PathText.h"
+#include "reader/BookName.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
@@ -26,6 +27,7 @@
 #include "reading/UnGoPage.h"
 #include "textconv/SourceSplice.h"
 #include "textconv/TextPreparation.h"
+#include "windows/DialogPlacement.h"
 
 namespace vellumar {
 namespace {
@@ -82,6 +84,10 @@ std::string TFmBook::BookPath() const {
     return explorer_.Flags().clipboardBook ? std::string() : book_->Title();
 }
 
+std::string TFmBook::PathForPeople(const std::string& path) const {
+    return BookNameText(path, book_->GetBookEncoding(), CodePage::Running());
+}
+
 BookSource TFmBook::Source() const {
     const std::string path = BookPath();
     return ClassifyBook(path, state_.fileTypes.FileKind(FileNameOf(path)),
@@ -132,10 +138,10 @@ void TFmBook::FileInformation() {
     const std::string words = text.WordCountPending() && text.Dividing()
                                   ? "being counted..."
                                   : std::to_string(text.WordCount());
-    const std::string info =
-        "File Name: " + name + "\r\nFile Size: " + size + " Bytes\r\nModified Date: " + date +
-        "\r\nFile Pages: " + std::to_string(text.PageCount() * book_->PageShows()) +
-        "\r\nWord Count: " + words;
+    const std::string info = "File Name: " + PathForPeople(name) + "\r\nFile Size: " + size +
+                             " Bytes\r\nModified Date: " + date + "\r\nFile Pages: " +
+                             std::to_string(text.PageCount() * book_->PageShows()) +
+                             "\r\nWord Count: " + words;
     explorer_.Flags().dialogShown = true;
     Dialogs().Message("Vellumar", info, MsgIcon::None, MsgButtons::Ok);
 }
@@ -330,6 +336,9 @@ void TFmBook::Find() {
                 [this](const QString& text) { FindFrom(text, firstSearch_); });
         connect(findDialog_, &FindDialog::closed, this, [this] { firstSearch_ = true; });
     }
+    if (findDialog_->isHidden()) {
+        PlaceOver(*findDialog_, *this);
+    }
     findDialog_->show();
     findDialog_->raise();
     findDialog_->activateWindow();
@@ -348,7 +357,7 @@ void TFmBook::FindFrom(const QString& text, bool fromScreen) {
     const bool found = pattern && book_->Book().Find(*pattern, fromScreen);
     firstSearch_ = false;
     if (!found) {
-        Dialogs().Message("Information", "String not find!", MsgIcon::Warning, MsgButtons::Ok);
+        Dialogs().Message("Information", "String not found!", MsgIcon::Warning, MsgButtons::Ok);
     }
 }
 
@@ -366,6 +375,7 @@ void TFmBook::EditText() {
     editSel_->SetEncoding(book_->Encoding());
     editSel_->SetBytes(book_->GetSelText());
     explorer_.Flags().dialogShown = true;
+    PlaceOver(*editSel_, *this);
     if (!dialogs_.RunEditSel(*editSel_) || !editSel_->Changed()) {
         return;
     }

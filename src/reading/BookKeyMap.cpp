@@ -41,9 +41,9 @@ BookKey MapUnmodifiedKey(int key, bool ctrl, bool shift) {
         case Qt::Key_Space:
             return {shift ? Kind::PreviousScreen : Kind::NextScreen, 0};
         case Qt::Key_End:
-            return ctrl ? BookKey{Kind::LastScreen, 0} : BookKey{};
+            return {Kind::LastScreen, 0};
         case Qt::Key_Home:
-            return ctrl ? BookKey{Kind::FirstScreen, 0} : BookKey{};
+            return {Kind::FirstScreen, 0};
         case Qt::Key_Down:
             return Command(kCmdNextFile);
         case Qt::Key_Up:

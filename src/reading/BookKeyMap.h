@@ -23,7 +23,8 @@ struct BookKey {
 };
 
 /// The reading window's key map. Nothing with Alt held; letters only with Ctrl (Shift may be
-/// held too). The arrows up and down step through the files, not the pages.
+/// held too). The arrows up and down step through the files, not the pages; Home and End go to
+/// the first and last screen, with or without Ctrl.
 BookKey MapBookKey(int key, Qt::KeyboardModifiers modifiers);
 
 }  // namespace vellumar

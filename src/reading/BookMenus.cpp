@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "app/ApplicationState.h"
+#include "platform/BookEncodingChoices.h"
 #include "reading/BookCommands.h"
 #include "reading/UnBook.h"
 #include "windows/CommandActions.h"
@@ -129,7 +131,12 @@ void TFmBook::SyncRecentActions() {
             continue;
         }
         const bool used = i < entries.size();
-        const QString path = used ? QString::fromStdString(entries[i]) : QString();
+        std::optional<BookEncoding> chosen;
+        if (used && state_.encodingChoices) {
+            chosen = state_.encodingChoices->Find(entries[i]);
+        }
+        const QString path =
+            used ? QString::fromStdString(recentNames_.Text(entries[i], chosen)) : QString();
         // A path's "&" is not a mnemonic.
         action->setText(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
         action->setToolTip(path);

@@ -19,12 +19,15 @@
 #include "app/SettingsStore.h"
 #include "platform/Dialogs.h"
 #include "platform/PhraseJob.h"
+#include "platform/Utf8.h"
+#include "platform/qt/PathText.h"
 #include "platform/qt/QtUiDispatcher.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
 #include "reading/BookDialogs.h"
 #include "reading/FindDialog.h"
+#include "reading/FocusKeys.h"
 #include "reading/UnEditSel.h"
 #include "reading/UnGoPage.h"
 #include "reading/WindowBounds.h"
@@ -376,6 +379,9 @@ bool TFmBook::QuerySaveModified() {
 }
 
 void TFmBook::AddRecentFile(const std::string& path) {
+    if (path == BookPath()) {
+        recentNames_.Remember(path, book_->GetBookEncoding());
+    }
     recent_.Add(path);
     SyncRecentActions();
 }
@@ -407,8 +413,13 @@ void TFmBook::HideWindow() {
     hide();
 }
 
+// The explorer hands over its own window text, in which a name that is not UTF-8 keeps its
+// bytes (PathText's form); they are read as the book is.
 void TFmBook::SetCaption(const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
+    const Utf8Check check = CheckUtf8(caption);
+    const std::string bytes =
+        check.valid && check.cutAtEnd == 0 ? PathBytes(QString::fromStdString(caption)) : caption;
+    setWindowTitle(QString::fromStdString(PathForPeople(bytes)));
 }
 
 void TFmBook::BeginLoadGauge() {
@@ -519,17 +530,31 @@ void TFmBook::PlaceBars() {
 bool TFmBook::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (HandleKey(key->key(), key->modifiers())) {
-                return true;
-            }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (widget != nullptr && widget->window() == this && !KeyBelongsElsewhere(*widget, *key) &&
+            HandleKey(key->key(), key->modifiers())) {
+            return true;
         }
     } else if (watched == book_ && event->type() == QEvent::MouseMove && fullScreen_) {
         auto* move = static_cast<QMouseEvent*>(event);
         TrackBarsAt(book_->mapTo(this, move->position().toPoint()).y());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// An open menu sends the arrows it does not use to the menu bar, which walks to the next menu
+// with them; the key map must not take them there, nor from a control that moves with them. A
+// key a control passed on travels up through its parents: the map had its turn when the key
+// reached the control, which may have moved the focus meanwhile.
+bool TFmBook::KeyBelongsElsewhere(const QWidget& receiver, const QKeyEvent& key) const {
+    if (QApplication::activePopupWidget() != nullptr) {
+        return true;
+    }
+    const QWidget* focus = focusWidget();
+    if (&receiver != (focus != nullptr ? focus : this)) {
+        return true;
+    }
+    return FocusKeepsKey(focus, key.key(), key.modifiers());
 }
 
 bool TFmBook::HandleKey(int key, Qt::KeyboardModifiers modifiers) {

@@ -15,10 +15,12 @@
 #include "reading/BookKeyMap.h"
 #include "reading/BookSource.h"
 #include "reading/RecentFiles.h"
+#include "reading/RecentNames.h"
 #include "windows/CommandTable.h"
 #include "windows/WindowLinks.h"
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -133,6 +135,8 @@ private:
     void OnBookDoubleClicked();
     void OnDivPages();
     void ShowPopup();
+    /// A menu, a pop-up or the control with the focus has the key, not the window's key map.
+    bool KeyBelongsElsewhere(const QWidget& receiver, const QKeyEvent& key) const;
     void PlaceBars();
     void ShowFullScreenNow();
 
@@ -180,6 +184,8 @@ private:
     void EditText();
     void GotoPage();
     std::string BookPath() const;
+    /// A path as people read it: a name that is not UTF-8 is read as the book is.
+    std::string PathForPeople(const std::string& path) const;
     int SelectedRow();
 
     ApplicationState& state_;
@@ -192,6 +198,7 @@ private:
     CommandActions* actions_ = nullptr;
     std::array<QAction*, RecentFiles::kMaxEntries> recentActions_{};
     RecentFiles recent_;
+    RecentNames recentNames_{CodePage::Running()};
 
     QVBoxLayout* layout_ = nullptr;
     QWidget* controlBar_ = nullptr;

@@ -28,6 +28,7 @@ ContentsPanel::ContentsPanel(QWidget* parent) : QWidget(parent) {
             [this](QListWidgetItem* item) { Choose(list_->row(item)); });
     connect(list_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { Choose(list_->row(item)); });
+    setFocusProxy(list_);
     setMinimumWidth(120);
 }
 

@@ -2,14 +2,35 @@
 
 #include <QEvent>
 #include <algorithm>
+#include <string_view>
 
 #include "book/HeadingEncoding.h"
+#include "book/IdeographicSpace.h"
 #include "platform/CodePage.h"
 #include "reader/VMBook.h"
 #include "windows/ContentsPanel.h"
 #include "windows/StatusPanels.h"
 
 namespace vellumar {
+namespace {
+
+// A line of nothing but blanks and its line break.
+bool IsBlankLine(std::string_view line, std::string_view wideSpace) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const char byte = line[at];
+        if (byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n') {
+            ++at;
+        } else if (!wideSpace.empty() && line.substr(at).starts_with(wideSpace)) {
+            at += wideSpace.size();
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 ReadingContents::ReadingContents(TVMBook& book, ContentsPanel& panel, StatusPanels* status,
                                  IUiDispatcher& ui, QObject* parent)
@@ -18,6 +39,7 @@ ReadingContents::ReadingContents(TVMBook& book, ContentsPanel& panel, StatusPane
       }) {
     SetRules({});
     connect(&book_, &TVMBook::changed, this, [this] {
+        chosen_.reset();
         if (&book_.Encoding() != rulesPage_) {
             BuildRules();
         }
@@ -68,8 +90,28 @@ std::int64_t ReadingContents::ScreenEnd() const {
     return start + 1;
 }
 
+std::int64_t ReadingContents::ReadingStart() const {
+    const TBookText& text = book_.Book();
+    const std::vector<std::string>& lines = text.DisplayLines();
+    const std::size_t firstPage = std::min(
+        lines.size(), static_cast<std::size_t>(std::max(book_.Geometry().LinesPerPage(), 0)));
+    const std::string& wideSpace = IdeographicSpace(book_.Encoding());
+    std::int64_t offset = text.StartOffset();
+    for (std::size_t i = 0; i < firstPage; ++i) {
+        if (!IsBlankLine(lines[i], wideSpace)) {
+            return offset;
+        }
+        offset += static_cast<std::int64_t>(lines[i].size());
+    }
+    return text.StartOffset();
+}
+
 std::optional<std::size_t> ReadingContents::CurrentChapter() const {
-    return contents_.Chapters().IndexAt(ScreenEnd() - 1);
+    if (chosen_ && chosenScreen_ == book_.Book().StartOffset() &&
+        *chosen_ < contents_.Chapters().Size()) {
+        return chosen_;
+    }
+    return contents_.Chapters().IndexAt(ReadingStart());
 }
 
 bool ReadingContents::NextChapter() {
@@ -105,11 +147,16 @@ bool ReadingContents::PreviousChapter() {
 void ReadingContents::GotoChapter(std::int64_t offset) {
     book_.Book().GotoOffset(offset);
     book_.Redraw();
+    chosen_ = contents_.Chapters().IndexAt(offset);
+    chosenScreen_ = book_.Book().StartOffset();
     Follow();
 }
 
 void ReadingContents::Follow() {
     followed_ = book_.Book().StartOffset();
+    if (followed_ != chosenScreen_) {
+        chosen_.reset();  // the chosen chapter's screen was left
+    }
     const std::optional<std::size_t> current = CurrentChapter();
     panel_.SetCurrent(current);
     if (status_ != nullptr) {

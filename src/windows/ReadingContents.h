@@ -36,8 +36,8 @@ public:
     bool PreviousChapter();
     /// Shows the chapter that starts at `offset`.
     void GotoChapter(std::int64_t offset);
-    /// Highlights and names the chapter being read: the last one whose heading lies on the
-    /// visible screen or before it.
+    /// Highlights and names the chapter being read: the one the first page shows at its top
+    /// (past any blank lines there), or the chapter just chosen while its screen is shown.
     void Follow();
     std::optional<std::size_t> CurrentChapter() const;
 
@@ -53,12 +53,18 @@ private:
     std::string BuildRules();
     /// Book offset just past the visible screen.
     std::int64_t ScreenEnd() const;
+    /// Book offset of the first text on the first page: the screen's start past blank lines.
+    std::int64_t ReadingStart() const;
 
     TVMBook& book_;
     ContentsPanel& panel_;
     StatusPanels* status_;
     BookContents contents_;
     std::int64_t followed_ = -1;
+    /// The chapter the reader chose and the screen that showed it: a heading seldom begins a
+    /// screen, and the chosen chapter stays the one highlighted until another screen shows.
+    std::optional<std::size_t> chosen_;
+    std::int64_t chosenScreen_ = -1;
     std::string userRule_;
     /// The page the rules were built for.
     const CodePage* rulesPage_ = nullptr;

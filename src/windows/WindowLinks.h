@@ -75,7 +75,8 @@ public:
     /// Shows the window for reading (sets reading active through its show event).
     virtual void ShowForReading() = 0;
     virtual void HideWindow() = 0;
-    /// Sets the window caption.
+    /// Sets the window caption: UTF-8, in which a path keeps the bytes of a name that is not
+    /// UTF-8 in PathText's form (as the explorer's own window text holds it), or bytes.
     virtual void SetCaption(const std::string& caption) = 0;
     /// Panel 5 becomes the indeterminate gauge and panel 6 is emptied: a load began.
     virtual void BeginLoadGauge() = 0;

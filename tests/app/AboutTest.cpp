@@ -12,6 +12,7 @@
 #include "collections/CollectionFiles.h"
 #include "explorer/MainCommands.h"
 #include "platform/BookEncodingChoices.h"
+#include "windows/HelpViewer.h"
 
 namespace vellumar {
 namespace {
@@ -27,18 +28,22 @@ protected:
         });
     }
 
-    /// The file the last opened address names, read whole; fails the test unless it is a
-    /// local help page.
-    std::string LastOpenedHelpPage(const std::string& name) {
-        EXPECT_FALSE(opened.empty());
-        if (opened.empty()) {
-            return {};
+    /// The help page `name` as the program shows it, read whole: the program's help window
+    /// shows its own pages and the desktop gets the rest. Fails the test unless it is a local
+    /// help page.
+    std::string ShownHelpPage(const std::string& name) {
+        const QString suffix = QString::fromStdString("/help/" + name);
+        QUrl url;
+        auto* viewer = explorer->findChild<HelpViewer*>();
+        if (viewer != nullptr && viewer->Page().toLocalFile().endsWith(suffix)) {
+            url = viewer->Page();
+        } else if (!opened.empty()) {
+            url = opened.back();
         }
-        const QUrl url = opened.back();
         EXPECT_TRUE(url.isLocalFile()) << url.toString().toStdString();
-        EXPECT_TRUE(url.toLocalFile().endsWith(QString::fromStdString("/help/" + name)))
-            << url.toString().toStdString();
-        return testing::ReadAll(url.toLocalFile().toStdString());
+        EXPECT_TRUE(url.toLocalFile().endsWith(suffix)) << url.toString().toStdString();
+        return url.isLocalFile() ? testing::ReadAll(url.toLocalFile().toStdString())
+                                 : std::string();
     }
 
     std::vector<QUrl> opened;
@@ -56,14 +61,14 @@ TEST_F(AboutTest, HelpMenuOpensTheLicenseAndThePagesThatShipNotWebAddresses) {
                           Case{tag::kPrivacy, "privacy.html", "sends nothing"}}) {
         SCOPED_TRACE(c.page);
         explorer->ExecuteCommand(c.tag);
-        const std::string text = LastOpenedHelpPage(c.page);
+        const std::string text = ShownHelpPage(c.page);
         EXPECT_NE(text.find(c.mustSay), std::string::npos);
         EXPECT_EQ(text.find("example.org"), std::string::npos);
     }
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
 
     // The privacy page names every file the program keeps.
-    const std::string privacy = LastOpenedHelpPage("privacy.html");
+    const std::string privacy = ShownHelpPage("privacy.html");
     for (const char* file : {SettingsStore::kFileName, ApplicationState::kReadingPositionsFile,
                              ApplicationState::kMarkFile, BookEncodingChoices::kFileName,
                              kBookmarkFile, kFavoriteFile, kCardFile}) {
@@ -91,8 +96,8 @@ TEST_F(AboutTest, AboutBoxShowsThisBuildsVersionAndLinksToTheLocalWebSitePage) {
         EXPECT_EQ(text.find("example.org"), std::string::npos) << text;
         EXPECT_EQ(text.find("mailto:"), std::string::npos) << text;
     }
-    ASSERT_EQ(opened.size(), 1u);
-    LastOpenedHelpPage("website.html");
+    EXPECT_TRUE(opened.empty());
+    ShownHelpPage("website.html");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "explorer/PathBox.h"
 #include "explorer/TrayIcon.h"
 #include "reader/VMBook.h"
+#include "windows/HelpViewer.h"
 #include "windows/StatusPanels.h"
 
 namespace vellumar {
@@ -245,7 +246,7 @@ TEST_F(ExplorerWindowTest, ThePathBoxGoesToFoldersThatExistAndKeepsThemAsHistory
     EXPECT_EQ(box.currentText().toStdString(), books);
 }
 
-TEST_F(ExplorerWindowTest, HelpAndTheMakersPagesOpenWithTheDesktopsHandler) {
+TEST_F(ExplorerWindowTest, HelpAndTheMakersPagesShowInTheProgramsViewer) {
     Start();
     std::vector<QUrl> opened;
     explorer->SetUrlOpener([&opened](const QUrl& url) {
@@ -253,16 +254,17 @@ TEST_F(ExplorerWindowTest, HelpAndTheMakersPagesOpenWithTheDesktopsHandler) {
         return true;
     });
     explorer->ExecuteCommand(tag::kContents);
+    auto* viewer = explorer->findChild<HelpViewer*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->Page().toLocalFile().endsWith(QLatin1String("help/index.html")));
     explorer->ExecuteCommand(tag::kKeyboard);
+    EXPECT_TRUE(viewer->Page().toLocalFile().endsWith(QLatin1String("help/KeyCmd.html")));
     explorer->ExecuteCommand(tag::kWebSite);
+    EXPECT_TRUE(viewer->Page().toLocalFile().endsWith(QLatin1String("help/website.html")));
     explorer->ExecuteCommand(tag::kPrivacy);
-    ASSERT_EQ(opened.size(), 4u);
-    EXPECT_TRUE(opened[0].isLocalFile());
-    EXPECT_TRUE(opened[0].toLocalFile().endsWith(QLatin1String("help/index.html")));
-    EXPECT_TRUE(QFileInfo::exists(opened[0].toLocalFile()));
-    EXPECT_TRUE(opened[1].toLocalFile().endsWith(QLatin1String("help/KeyCmd.html")));
-    EXPECT_TRUE(opened[2].toLocalFile().endsWith(QLatin1String("help/website.html")));
-    EXPECT_TRUE(opened[3].toLocalFile().endsWith(QLatin1String("help/privacy.html")));
+    EXPECT_TRUE(viewer->Page().toLocalFile().endsWith(QLatin1String("help/privacy.html")));
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(ExplorerWindowTest, ViewStylesAreCheckedOneAtATimeAndArrangeSorts) {

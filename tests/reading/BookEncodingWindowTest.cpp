@@ -275,7 +275,7 @@ TEST_F(BookEncodingWindowTest, CopyFindAndTheEditMemoGoThroughTheBooksEncoding) 
     window->Finder()->SetFindText(QString::fromUtf8("Zoë?"));
     window->Finder()->RequestFindNext();
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages.back().text, "String not find!");
+    EXPECT_EQ(messages.messages.back().text, "String not found!");
     window->Finder()->SetFindText(QString::fromUtf8("? 中"));
     window->Finder()->RequestFindNext();
     EXPECT_EQ(window->Book().Book().FoundOffset(), 5);

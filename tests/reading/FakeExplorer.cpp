@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/Dialogs.h"
+#include "platform/qt/PathText.h"
 #include "reader/PreparedVMBook.h"
 #include "reader/VMBook.h"
 #include "textconv/BookDecoding.h"
@@ -90,7 +91,8 @@ bool FakeExplorer::LoadBook(TVMBook& book, bool, bool reread) {
     preparation->SetEncoding(decoded.Page());
     preparation->PrepareText(true, decoded.text, PreparedVMBook::For(book));
     if (reading != nullptr) {
-        reading->SetCaption(path + " - Vellumar");
+        // As the explorer does: its window text, where a name keeps its bytes.
+        reading->SetCaption(PathText(path).toStdString() + " - Vellumar");
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "IconvText.h"
 #include "TempDir.h"
 #include "app/SettingsStore.h"
 #include "browser/FileEntry.h"
@@ -24,6 +25,7 @@
 #include "reading/MemoText.h"
 #include "reading/OpenFilter.h"
 #include "reading/RecentFiles.h"
+#include "reading/RecentNames.h"
 #include "reading/UnEditSel.h"
 #include "reading/UnGoPage.h"
 #include "reading/WindowBounds.h"
@@ -109,6 +111,27 @@ TEST(RecentFilesTest, DamagedCountsAndEmptyPathsNeverGiveBlankEntries) {
     }
 }
 
+TEST(RecentNamesTest, ANameThatIsNotUtf8IsReadAsItsBookIs) {
+    TempDir dir;
+    const CodePage& gbk = *CodePage::ForNumber(936);
+    const std::string folder = dir.Path().string() + "/";
+    const std::string big5Name = test::IconvText("紅樓夢", "BIG5") + ".txt";
+    const std::string big5Book =
+        dir.Write(big5Name, test::IconvText("春眠不覺曉，處處聞啼鳥。夜來風雨聲。\r\n", "BIG5"))
+            .string();
+    const std::string gbkName = folder + test::IconvText("红楼梦", "GBK") + ".txt";
+    RecentNames names(gbk);
+
+    EXPECT_EQ(names.Text(folder + "plain 名.txt", std::nullopt), folder + "plain 名.txt");
+    // A name alone reads as GBK; the Big5 book's own text says it is Big5.
+    EXPECT_EQ(names.Text(big5Book, std::nullopt), folder + "紅樓夢.txt");
+    EXPECT_EQ(names.Text(gbkName, std::nullopt), folder + "红楼梦.txt") << "no file to look into";
+    // The form a book was read in, and above it the reader's own choice, decide first.
+    names.Remember(gbkName, BookEncoding::Big5);
+    EXPECT_NE(names.Text(gbkName, std::nullopt), folder + "红楼梦.txt");
+    EXPECT_EQ(names.Text(gbkName, BookEncoding::Gbk), folder + "红楼梦.txt");
+}
+
 TEST(BookKeyMapTest, MapsTheKeysOfTheReadingWindow) {
     using Kind = BookKey::Kind;
     struct Case {
@@ -130,7 +153,8 @@ TEST(BookKeyMapTest, MapsTheKeysOfTheReadingWindow) {
         {Qt::Key_Up, none, {Kind::Command, kCmdPreFile}},
         {Qt::Key_End, ctrl, {Kind::LastScreen, 0}},
         {Qt::Key_Home, ctrl, {Kind::FirstScreen, 0}},
-        {Qt::Key_End, none, {}},
+        {Qt::Key_End, none, {Kind::LastScreen, 0}},
+        {Qt::Key_Home, none, {Kind::FirstScreen, 0}},
         {Qt::Key_Escape, none, {Kind::Minimize, 0}},
         {Qt::Key_Return, none, {Kind::Command, kCmdBrowse}},
         {Qt::Key_F1, none, {Kind::Command, kCmdHelp}},

@@ -5,23 +5,29 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 
+#include "DeliverKey.h"
 #include "FakeExplorer.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "book/IdeographicSpace.h"
 #include "book/WordCounter.h"
 #include "platform/CodePage.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/TitleRoom.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
 #include "reading/FindDialog.h"
 #include "reading/UnEditSel.h"
 #include "reading/UnGoPage.h"
 #include "textconv/TextPreparation.h"
+#include "windows/ContentsPanel.h"
 #include "windows/StatusPanels.h"
 
 namespace vellumar {
@@ -89,6 +95,10 @@ protected:
             return true;
         };
         window->MenuItemClick(kCmdEdit);
+    }
+
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(testing::DeliverKey(*window, key, modifiers));
     }
 
     void Mouse(QEvent::Type type, int x, int y) {
@@ -172,6 +182,45 @@ TEST_F(ReadingWindowTest, PageCommandsAndKeysTurnScreens) {
     EXPECT_EQ(Text().CurPage(), Text().PageCount());
     window->MenuItemClick(kCmdPrePage);
     EXPECT_EQ(Text().CurPage(), Text().PageCount() - 1);
+}
+
+TEST_F(ReadingWindowTest, PlainHomeAndEndGoToTheFirstAndLastScreen) {
+    OpenBook("long.txt", NumberedText(600));
+    window->Book().setFocus();
+    Press(Qt::Key_End);
+    EXPECT_EQ(Text().CurPage(), Text().PageCount());
+    Press(Qt::Key_Home);
+    EXPECT_EQ(Text().CurPage(), 1);
+}
+
+TEST_F(ReadingWindowTest, WithAMenuOpenTheArrowsWalkTheMenusAndTurnNoPage) {
+    OpenBook("long.txt", NumberedText(600));
+    window->MenuItemClick(kCmdNextPage);
+    QMenuBar* bar = window->MenuBar();
+    const QList<QAction*> menus = bar->actions();
+    bar->setActiveAction(menus[1]);  // Edit
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+
+    Press(Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), menus[2]);
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(bar->activeAction(), menus[0]);
+    EXPECT_EQ(Text().CurPage(), 2) << "the arrows turned a page behind the menu";
+    EXPECT_EQ(explorer.loads, 1) << "a file was stepped to";
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+
+    // A menu bar left with the keys (Esc in a menu) walks with the arrows and leaves with Esc;
+    // the window's other keys still work.
+    bar->setFocus();
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Text().CurPage(), 2);
+    EXPECT_EQ(explorer.minimized, 0);
+    Press(Qt::Key_F9);
+    EXPECT_TRUE(window->Contents()->isVisibleTo(window.get()));
 }
 
 TEST_F(ReadingWindowTest, UpAndDownStepThroughTheFilesNotThePages) {
@@ -289,6 +338,62 @@ TEST_F(ReadingWindowTest, InFullScreenTheBarsShowAtTheEdges) {
     EXPECT_TRUE(window->Status().isHidden());
 }
 
+// The centre of `window`'s frame is that of `over`'s, within the frame of a window not shown
+// yet, which is only estimated.
+void ExpectCentredOver(const QWidget& window, const QWidget& over) {
+    const QPoint offset = window.frameGeometry().center() - over.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 10)
+        << window.windowTitle().toStdString() << " is off by " << offset.x() << ", " << offset.y();
+}
+
+void ExpectTitleWhole(const QWidget& window) {
+    EXPECT_GE(window.width(), TitleBarWidth(window.windowTitle(), window.font()))
+        << window.windowTitle().toStdString();
+}
+
+TEST_F(ReadingWindowTest, DialogsOpenCentredOverTheWindowWithTheirTitlesWhole) {
+    OpenBook("find.txt", NumberedText(600));
+    window->setGeometry(60, 40, 620, 460);
+    window->MenuItemClick(kCmdFind);
+    FindDialog& find = *window->Finder();
+    ExpectCentredOver(find, *window);
+    ExpectTitleWhole(find);
+    find.reject();
+    // Reopened after the window moved, it opens over it again.
+    window->move(120, 90);
+    window->MenuItemClick(kCmdFind);
+    ExpectCentredOver(find, *window);
+
+    bookDialogs.editSel = [&](TFmEditSel& edit) {
+        ExpectCentredOver(edit, *window);
+        ExpectTitleWhole(edit);
+        return false;
+    };
+    window->MenuItemClick(kCmdEdit);
+    EXPECT_EQ(bookDialogs.editRuns, 1);
+
+    // The message that a search found nothing, in a real message box.
+    QtDialogs real;
+    SetDialogs(&real);
+    int boxWidth = 0;
+    QString boxText;
+    QString boxTitle;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxWidth = box->width();
+            boxText = box->text();
+            boxTitle = box->windowTitle();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    find.SetFindText(QStringLiteral("not in the book"));
+    find.RequestFindNext();
+    SetDialogs(&messages);
+    EXPECT_EQ(boxText, "String not found!");
+    EXPECT_EQ(boxTitle, "Information");
+    EXPECT_GE(boxWidth, TitleBarWidth(boxTitle, QApplication::font()));
+}
+
 TEST_F(ReadingWindowTest, FindShowsHitsAndSaysWhenThereIsNone) {
     std::string text = NumberedText(600);
     text += "needle at the end\r\n";
@@ -302,7 +407,7 @@ TEST_F(ReadingWindowTest, FindShowsHitsAndSaysWhenThereIsNone) {
     EXPECT_EQ(Text().FoundOffset(), 14);
     window->HandleKey(Qt::Key_F3, Qt::NoModifier);  // nothing after the first "line 1 "
     EXPECT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages.back().text, "String not find!");
+    EXPECT_EQ(messages.messages.back().text, "String not found!");
     EXPECT_EQ(messages.messages.back().caption, "Information");
     EXPECT_EQ(Text().FoundOffset(), 14);  // the previous hit stays
 

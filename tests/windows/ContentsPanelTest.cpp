@@ -125,6 +125,26 @@ TEST_F(ReadingContentsTest, ListsTheChaptersAndFollowsThePages) {
     EXPECT_EQ(status.ChapterTitle(), "");
 }
 
+TEST_F(ReadingContentsTest, BlankLinesAtTheTopOfAScreenBelongToTheChapterBelowThem) {
+    const int screenLines = book.Geometry().LinesPerPage() * book.PageShows();
+    ASSERT_GT(screenLines, 4);
+    // Chapter 1 fills the first screen exactly; the second begins with the blank lines before
+    // chapter 2's heading.
+    std::vector<std::string> lines{"Chapter 1"};
+    for (int i = 1; i < screenLines; ++i) {
+        lines.push_back("line " + std::to_string(i));
+    }
+    for (const char* line : {"", "   ", "Chapter 2", "line a", "line b"}) {
+        lines.emplace_back(line);
+    }
+    book.SetLines(lines);
+    ASSERT_TRUE(Scanned());
+    book.TurnPage(2, PageMove::Absolute);
+    ASSERT_EQ(book.Book().DisplayLines().front(), "\r\n");
+    book.repaint();
+    EXPECT_EQ(status.ChapterTitle(), "Chapter 2");
+}
+
 TEST_F(ReadingContentsTest, TheReadersOwnRule) {
     EXPECT_NE(contents.SetRules("(["), "") << "a broken rule is reported";
     EXPECT_EQ(contents.SetRules("^== .* ==$"), "");

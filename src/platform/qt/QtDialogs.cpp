@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "platform/qt/TitleRoom.h"
+
 namespace vellumar {
 namespace {
 
@@ -56,6 +58,7 @@ MsgResult QtDialogs::Message(const std::string& caption, const std::string& text
                              MsgButtons buttons) {
     QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
                     ToQt(buttons), QApplication::activeWindow());
+    KeepTitleWhole(box);
     return FromQt(box.exec());
 }
 
