@@ -116,6 +116,13 @@ void TFmMain::ConnectList() {
         }
     });
     connect(list_, &TLsFileListView25::OnPathChange, this, &TFmMain::OnPathChange);
+    connect(list_, &TLsFileListView25::OnItemRenamed, this, [this](int row) {
+        // The selected entry under its new name: the status, the preview and the title follow.
+        const FileEntry* entry = SelectedEntry();
+        if (entry != nullptr && entry - list_->State().Entries().data() == row) {
+            OnSelectItem();
+        }
+    });
     connect(list_, &TLsFileListView25::OnEnterDown, this, [this] { OpenForReading(); });
     connect(vmBook1_, &TVMBook::doubleClicked, this, [this] { OpenForReading(); });
     connect(vmBook1_, &TVMBook::clicked, this, [this] {
