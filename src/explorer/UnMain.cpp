@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
@@ -34,6 +36,15 @@ constexpr int kPreviewListWidth = 149;
 
 bool IsDrivesFolder(const QString& folder) {
     return folder.toUpper() == QLatin1String("DRIVES");
+}
+
+// A control that is typed into: a line edit, or a box with one (whose field passes it the keys).
+bool IsTextField(const QWidget* widget) {
+    if (qobject_cast<const QLineEdit*>(widget) != nullptr) {
+        return true;
+    }
+    const auto* box = qobject_cast<const QComboBox*>(widget);
+    return box != nullptr && box->isEditable();
 }
 
 }  // namespace
@@ -244,13 +255,19 @@ bool TFmMain::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    return HandleKey(*static_cast<QKeyEvent*>(event));
+    // The path box takes what is typed into it; the window keeps its command keys.
+    QWidget* focus = focusWidget();
+    const bool inTextField = IsTextField(focus) && (widget == focus || widget->isAncestorOf(focus));
+    return HandleKey(*static_cast<QKeyEvent*>(event), inTextField);
 }
 
-bool TFmMain::HandleKey(QKeyEvent& event) {
+bool TFmMain::HandleKey(QKeyEvent& event, bool inTextField) {
     const bool menuLoop = menuBar()->activeAction() != nullptr;
+    const KeyContext context = !isVisible()  ? KeyContext::Reading
+                               : inTextField ? KeyContext::TextField
+                                             : KeyContext::Window;
     const KeyDecision decision =
-        MapExplorerKey(event.key(), event.modifiers(), menuLoop, flags_.dialogShown, isVisible());
+        MapExplorerKey(event.key(), event.modifiers(), menuLoop, flags_.dialogShown, context);
     switch (decision.action) {
         case KeyAction::PassOn:
             return false;

@@ -115,7 +115,7 @@ private:
     void ConnectList();
     void OnSelectItem();
     void OnPathChange();
-    bool HandleKey(QKeyEvent& event);
+    bool HandleKey(QKeyEvent& event, bool inTextField);
     void StoreCloseSettings();
     void RestoreFromTray();
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -66,45 +67,57 @@ TEST(FileStatusTest, SizesCountInThousandsAndThePlaceCountsReadableFilesOnly) {
     EXPECT_TRUE(IsReadable(entries[2]));
 }
 
-TEST(ExplorerKeysTest, TheKeyMapFollowsTheDialogFlagAndTheWindowsVisibility) {
+TEST(ExplorerKeysTest, TheKeyMapFollowsTheDialogFlagAndWhereTheKeyWasTyped) {
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
         bool dialogShown;
-        bool visible;
+        KeyContext context;
         KeyAction action;
         int tag;
         bool dialogAfter;
     };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const KeyContext window = KeyContext::Window;
+    const KeyContext field = KeyContext::TextField;
+    const KeyContext reading = KeyContext::Reading;
     const Case cases[] = {
         // The Esc that closed a dialog does nothing; the next one minimises.
-        {Qt::Key_Escape, none, true, true, KeyAction::Swallow, 0, false},
-        {Qt::Key_Escape, none, false, true, KeyAction::Minimize, 0, false},
-        {Qt::Key_F1, none, true, true, KeyAction::Command, tag::kContents, false},
-        {Qt::Key_T, Qt::ControlModifier, false, false, KeyAction::Command, tag::kOptions, false},
-        {Qt::Key_B, Qt::ControlModifier, false, true, KeyAction::Command, tag::kUseBookmark, false},
-        {Qt::Key_Space, none, false, true, KeyAction::PreviewForward, 0, false},
-        {Qt::Key_Space, Qt::ShiftModifier, false, true, KeyAction::PreviewBack, 0, false},
-        {Qt::Key_O, Qt::ControlModifier, false, true, KeyAction::Command, tag::kOpenDir, false},
-        {Qt::Key_A, Qt::ControlModifier, false, true, KeyAction::Command, tag::kSelectAll, false},
+        {Qt::Key_Escape, none, true, window, KeyAction::Swallow, 0, false},
+        {Qt::Key_Escape, none, false, window, KeyAction::Minimize, 0, false},
+        {Qt::Key_F1, none, true, window, KeyAction::Command, tag::kContents, false},
+        {Qt::Key_T, Qt::ControlModifier, false, reading, KeyAction::Command, tag::kOptions, false},
+        {Qt::Key_B, Qt::ControlModifier, false, window, KeyAction::Command, tag::kUseBookmark,
+         false},
+        {Qt::Key_Space, none, false, window, KeyAction::PreviewForward, 0, false},
+        {Qt::Key_Space, Qt::ShiftModifier, false, window, KeyAction::PreviewBack, 0, false},
+        {Qt::Key_O, Qt::ControlModifier, false, window, KeyAction::Command, tag::kOpenDir, false},
+        {Qt::Key_A, Qt::ControlModifier, false, window, KeyAction::Command, tag::kSelectAll, false},
         // Keys of the explorer's own view do nothing while the reading window is in use.
-        {Qt::Key_Space, none, false, false, KeyAction::PassOn, 0, false},
-        {Qt::Key_O, Qt::ControlModifier, false, false, KeyAction::PassOn, 0, false},
+        {Qt::Key_Space, none, false, reading, KeyAction::PassOn, 0, false},
+        {Qt::Key_O, Qt::ControlModifier, false, reading, KeyAction::PassOn, 0, false},
+        // A text field types its spaces and selects its own text; the window's commands stay.
+        {Qt::Key_Space, none, false, field, KeyAction::PassOn, 0, false},
+        {Qt::Key_Space, Qt::ShiftModifier, false, field, KeyAction::PassOn, 0, false},
+        {Qt::Key_A, Qt::ControlModifier, false, field, KeyAction::PassOn, 0, false},
+        {Qt::Key_O, Qt::ControlModifier, false, field, KeyAction::PassOn, 0, false},
+        {Qt::Key_F1, none, false, field, KeyAction::Command, tag::kContents, false},
+        {Qt::Key_T, Qt::ControlModifier, false, field, KeyAction::Command, tag::kOptions, false},
         // Alt keys belong to the menus and keep the dialog flag.
-        {Qt::Key_F, Qt::AltModifier, true, true, KeyAction::PassOn, 0, true},
-        {Qt::Key_Return, none, false, true, KeyAction::PassOn, 0, false},
+        {Qt::Key_F, Qt::AltModifier, true, window, KeyAction::PassOn, 0, true},
+        {Qt::Key_Return, none, false, window, KeyAction::PassOn, 0, false},
     };
     for (const Case& c : cases) {
         bool dialogShown = c.dialogShown;
         const KeyDecision decision =
-            MapExplorerKey(c.key, c.modifiers, false, dialogShown, c.visible);
+            MapExplorerKey(c.key, c.modifiers, false, dialogShown, c.context);
         EXPECT_EQ(decision.action, c.action) << c.key;
         EXPECT_EQ(decision.tag, c.tag) << c.key;
         EXPECT_EQ(dialogShown, c.dialogAfter) << c.key;
     }
     bool dialogShown = false;
-    EXPECT_EQ(MapExplorerKey(Qt::Key_Escape, Qt::NoModifier, true, dialogShown, true).action,
+    EXPECT_EQ(MapExplorerKey(Qt::Key_Escape, Qt::NoModifier, true, dialogShown, KeyContext::Window)
+                  .action,
               KeyAction::PassOn)
         << "nothing while the menu bar has the keys";
 }
@@ -115,6 +128,25 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(&explorer->FileList(), &press);
     }
+
+    /// A key typed into the control that has the window's focus, going first through the
+    /// window's key map as every key does.
+    void TypeKey(int key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+        QWidget* focus = explorer->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(focus, &press);
+    }
+
+    void Start() {
+        ExplorerFixture::Start();
+        explorer->SetFolderChooser([this] {
+            ++folderChooserRuns;
+            return QString();
+        });
+    }
+
+    int folderChooserRuns = 0;
 };
 
 TEST_F(ExplorerWindowTest, TheMenuBarAndTheCaptionsAreTheTablesOwn) {
@@ -243,6 +275,32 @@ TEST_F(ExplorerWindowTest, ThePathBoxGoesToFoldersThatExistAndKeepsThemAsHistory
 
     explorer->ExecuteCommand(tag::kUpDirectory);
     EXPECT_EQ(box.currentText().toStdString(), books);
+}
+
+TEST_F(ExplorerWindowTest, ThePathBoxTakesSpacesAndItsOwnSelectAll) {
+    Book("a.txt", "a");
+    Book("b.txt", "b");
+    const std::string spaced = books + "my books";
+    std::filesystem::create_directories(spaced);
+    Start();
+    PathBox& box = explorer->PathCombo();
+    QLineEdit* field = box.lineEdit();
+    ASSERT_NE(field, nullptr);
+    box.setFocus();
+    field->setText(QString::fromStdString(books + "my"));
+    field->end(false);
+    TypeKey(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    TypeKey(Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
+    EXPECT_EQ(field->text().toStdString(), books + "my  ");
+    field->backspace();
+    field->insert(QStringLiteral("books"));
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText().toStdString(), spaced) << "the field's text, not the files";
+    EXPECT_LE(explorer->FileList().selectionModel()->selectedRows().size(), 1);
+    TypeKey(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(folderChooserRuns, 0) << "Ctrl+O in the field opens no folder chooser";
+    TypeKey(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(explorer->FileList().Directory().toStdString(), spaced + "/");
 }
 
 TEST_F(ExplorerWindowTest, HelpAndTheMakersPagesOpenWithTheDesktopsHandler) {
