@@ -116,6 +116,10 @@ void TFmMain::BuildLayout() {
 }
 
 void TFmMain::ConnectList() {
+    // Dates year first, and only the entries a user works with: hidden and system ones (names
+    // beginning with ".", devices, pipes, broken links) stay out of the explorer's list.
+    list_->SetDateFormat({TDTFormat::dfYMD});
+    list_->SetFileType({TFileAttr::ftReadOnly, TFileAttr::ftArchive, TFileAttr::ftNormal});
     list_->SetZipEnabled(true);
     list_->SetMask(QString::fromStdString(app_.fileTypes.ListMask()));
     // The list reads the types the user added, so what it lists it can also load.

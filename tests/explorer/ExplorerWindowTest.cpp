@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -204,6 +205,28 @@ TEST_F(ExplorerWindowTest, TheEscThatClosedADialogDoesNotMinimiseButTheNextOneDo
     EXPECT_FALSE(explorer->Tray().Shown());
     Key(Qt::Key_Escape);
     EXPECT_TRUE(explorer->isMinimized() || explorer->Tray().Shown());
+}
+
+TEST_F(ExplorerWindowTest, TheListShowsDatesYearFirstAndLeavesHiddenEntriesOut) {
+    const std::string book = Book("a.txt", "a");
+    const std::string locked = Book("locked.txt", "r");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    Book(".hidden.txt", "h");
+    std::filesystem::create_directories(books + ".config");
+    std::filesystem::create_directories(books + "shelf");
+    const auto mtime = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(book, mtime);
+    Start();
+    QStringList captions;
+    for (const FileEntry& entry : explorer->FileList().State().Entries()) {
+        captions << entry.caption;
+    }
+    EXPECT_EQ(captions.join(QLatin1Char(' ')).toStdString(), ".. shelf a.txt locked.txt");
+    ASSERT_TRUE(SelectInList(book));
+    const QString date = explorer->SelectedEntry()->subItems[FileEntry::Date];
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    EXPECT_TRUE(date.startsWith(today)) << date.toStdString();
 }
 
 TEST_F(ExplorerWindowTest, SelectAllSelectsTheFilesAndDoesNothingInTheDriveList) {
