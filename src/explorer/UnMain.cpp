@@ -24,6 +24,7 @@
 #include "explorer/MainKeys.h"
 #include "explorer/PathBox.h"
 #include "explorer/PathText.h"
+#include "explorer/StartFolder.h"
 #include "explorer/TrayIcon.h"
 #include "reader/VMBook.h"
 #include "windows/CommandActions.h"
@@ -36,6 +37,17 @@ constexpr int kPreviewListWidth = 149;
 
 bool IsDrivesFolder(const QString& folder) {
     return folder.toUpper() == QLatin1String("DRIVES");
+}
+
+// The bounds a window has when neither maximised nor minimised, with the corner of its frame, as
+// the start places them.
+QRect NormalFrameBounds(const QWidget& window) {
+    if (!window.isMaximized() && !window.isMinimized()) {
+        return QRect(window.pos(), window.size());
+    }
+    const QRect normal = window.normalGeometry();
+    const QPoint frameEdges = window.geometry().topLeft() - window.pos();
+    return QRect(normal.topLeft() - frameEdges, normal.size());
 }
 
 // A control that is typed into: a line edit, or a box with one (whose field passes it the keys).
@@ -153,7 +165,9 @@ void TFmMain::ConnectList() {
 void TFmMain::ApplyStartSettings() {
     const GeneralSettings& general = app_.general;
     appTitle_ = windowTitle();
-    setGeometry(general.mainleft, general.maintop, general.mainwidth, general.mainheight);
+    // The stored corner is the frame's: a move places the frame, title bar included.
+    resize(general.mainwidth, general.mainheight);
+    move(general.mainleft, general.maintop);
     if (general.mainmax) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -174,11 +188,15 @@ void TFmMain::ApplyStartSettings() {
     status_->setVisible(general.statusbar);
     SetViewStyle(tag::kDetail);
 
-    const std::string start = general.lastdir.empty() ? app_.programDir : general.lastdir;
-    list_->SetDirectory(PathToText(start));
-    if (list_->Directory().isEmpty()) {
-        // A remembered folder that is gone: the data folder instead, as on a first start.
-        list_->SetDirectory(PathToText(app_.programDir));
+    // A first start shows the user's documents, not the program's data folder; so does a start
+    // whose remembered folder is gone.
+    const QString remembered = PathToText(general.lastdir);
+    if (!remembered.isEmpty()) {
+        list_->SetDirectory(remembered);
+    }
+    const bool gone = !IsDrivesFolder(remembered) && IsDrivesFolder(list_->Directory());
+    if (remembered.isEmpty() || gone) {
+        list_->SetDirectory(PathToText(DefaultStartFolder()));
     }
     cbPath_->ShowFolder(list_->Directory());
     RefreshCommandStates();
@@ -388,7 +406,7 @@ void TFmMain::StoreCloseSettings() {
         reading_->Book().SetLayoutEnabled(false);
     }
     general.mainmax = isMaximized();
-    const QRect bounds = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const QRect bounds = NormalFrameBounds(*this);
     if (bounds.isValid()) {
         general.mainwidth = bounds.width();
         general.mainheight = bounds.height();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ExplorerFixture.h"
+#include "TestEnvironment.h"
 #include "explorer/FileStatus.h"
 #include "explorer/MainCommands.h"
 #include "explorer/MainKeys.h"
@@ -149,6 +150,50 @@ protected:
 
     int folderChooserRuns = 0;
 };
+
+TEST_F(ExplorerWindowTest, AFirstStartShowsTheUsersDocumentsNotTheDataFolder) {
+    const std::string user = dir.Path().string() + "/user";
+    const std::string config = dir.Path().string() + "/config";
+    struct Case {
+        const char* what;
+        std::string lastdir;
+        const char* folder;    ///< made in the home folder first
+        const char* userDirs;  ///< the desktop's user-dirs.dirs, when it has one
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a home folder alone", "", nullptr, nullptr, user + "/"},
+        {"a Documents folder", "", "Documents", nullptr, user + "/Documents/"},
+        {"the desktop's documents", "", "Papers", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n",
+         user + "/Papers/"},
+        {"the desktop's documents are gone", "", nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n",
+         user + "/"},
+        {"a remembered folder that is gone", books + "gone/", nullptr, nullptr, user + "/"},
+        {"the drive list remembered", "Drives", nullptr, nullptr, "Drives"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(user);
+        std::filesystem::remove_all(config);
+        std::filesystem::create_directories(user);
+        std::filesystem::create_directories(config);
+        if (c.folder != nullptr) {
+            std::filesystem::create_directories(user + "/" + c.folder);
+        }
+        if (c.userDirs != nullptr) {
+            dir.Write("config/user-dirs.dirs", c.userDirs);
+        }
+        testing::ScopedEnv homeVariable("HOME", user);
+        testing::ScopedEnv configVariable("XDG_CONFIG_HOME", config);
+        ApplicationState fresh;
+        LoadApplicationState(fresh, home, "", "/");
+        fresh.general.lastdir = c.lastdir;
+        TFmMain window(fresh);
+        EXPECT_EQ(window.FileList().Directory().toStdString(), c.expected);
+        EXPECT_EQ(window.PathCombo().currentText().toStdString(), c.expected);
+        EXPECT_NE(window.FileList().Directory().toStdString(), home);
+    }
+}
 
 TEST_F(ExplorerWindowTest, TheMenuBarAndTheCaptionsAreTheTablesOwn) {
     Start();
