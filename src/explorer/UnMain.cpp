@@ -27,6 +27,7 @@
 #include "explorer/StartFolder.h"
 #include "explorer/TrayIcon.h"
 #include "reader/VMBook.h"
+#include "textconv/TextPreparation.h"
 #include "windows/CommandActions.h"
 #include "windows/StatusPanels.h"
 
@@ -218,9 +219,24 @@ void TFmMain::OnSelectItem() {
     const bool readable = entry != nullptr && IsReadable(*entry);
     table_.SetEnabled(tag::kReadMode, readable);
     actions_->Sync();
-    if (readable && !app_.readingActive) {
-        LoadBook(*vmBook1_, true, false);
+    if (app_.readingActive || entry == nullptr) {
+        return;
     }
+    if (readable) {
+        LoadBook(*vmBook1_, true, false);
+    } else {
+        ClearPreview();
+    }
+}
+
+void TFmMain::ClearPreview() {
+    // A folder, an archive or ".." has no text: the last book's would pass for theirs.
+    if (vmBook1_->Loading()) {
+        TextPreparation::Shared()->StopPreparation();  // it would bring the text back
+    }
+    vmBook1_->SetLines({});
+    vmBook1_->SetTitle(std::string());
+    setWindowTitle(appTitle_);
 }
 
 const FileEntry* TFmMain::SelectedEntry() const {

@@ -114,6 +114,8 @@ private:
     void ApplyStartSettings();
     void ConnectList();
     void OnSelectItem();
+    /// Empties the preview and the title it gave the window.
+    void ClearPreview();
     void OnPathChange();
     bool HandleKey(QKeyEvent& event, bool inTextField);
     void StoreCloseSettings();

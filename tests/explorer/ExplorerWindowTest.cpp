@@ -325,6 +325,24 @@ TEST_F(ExplorerWindowTest, TheStatusBarFollowsTheSelection) {
     EXPECT_TRUE(explorer->Commands().Enabled(tag::kReadMode));
 }
 
+TEST_F(ExplorerWindowTest, AFolderAnArchiveOrTheParentEntryClearsThePreview) {
+    const std::string book = Book("a.txt", "the book's own text");
+    std::filesystem::create_directories(books + "shelf");
+    const std::string archive = Book("b.zip", "not really an archive");
+    Start();
+    for (const std::string& other : {books + "shelf", archive, books + ".."}) {
+        SCOPED_TRACE(other);
+        ASSERT_TRUE(SelectInList(book));
+        ASSERT_EQ(explorer->Preview().Lines().Line(0), "the book's own text");
+        ASSERT_TRUE(SelectInList(other));
+        EXPECT_TRUE(explorer->Preview().Lines().Empty());
+        EXPECT_EQ(explorer->Preview().Title(), "");
+        EXPECT_EQ(explorer->windowTitle().toStdString(), "Vellumar");
+        EXPECT_EQ(explorer->Status().Text(2).toStdString(),
+                  std::filesystem::path(other).filename().string());
+    }
+}
+
 TEST_F(ExplorerWindowTest, ThePathBoxGoesToFoldersThatExistAndKeepsThemAsHistory) {
     std::filesystem::create_directories(books + "sub");
     Start();
