@@ -361,7 +361,7 @@ void TFmMain::RestoreFromTray() {
         return;
     }
     if (front == this) {
-        showNormal();
+        ShowAsLeft();
     } else {
         reading_->ShowForReading();
     }
@@ -369,9 +369,15 @@ void TFmMain::RestoreFromTray() {
     front->activateWindow();
 }
 
+void TFmMain::ShowAsLeft() {
+    // Shown again as the reader left it: a maximised window stays maximised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+}
+
 void TFmMain::ShowExplorer() {
     app_.readingActive = false;
-    showNormal();
+    ShowAsLeft();
     raise();
     activateWindow();
     OnSelectItem();

@@ -120,6 +120,8 @@ private:
     bool HandleKey(QKeyEvent& event, bool inTextField);
     void StoreCloseSettings();
     void RestoreFromTray();
+    /// Shows the window hidden or minimised before, maximised when it was.
+    void ShowAsLeft();
 
     // MainMenus.cpp: menus and tool bars from the command table
     void BuildMenus();

@@ -21,6 +21,8 @@
 #include "explorer/MainCommands.h"
 #include "explorer/UnMain.h"
 #include "reader/VMBook.h"
+#include "reading/BookCommands.h"
+#include "reading/BookDialogs.h"
 #include "reading/UnBook.h"
 #include "textconv/TextPreparation.h"
 
@@ -28,6 +30,24 @@ namespace vellumar {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// The reading window's file choosers answered by the test, as a reader would answer them.
+class AnsweredBookDialogs final : public IBookDialogs {
+public:
+    std::optional<std::string> ChooseOpenFile(QWidget*, const QStringList&,
+                                              const std::string&) override {
+        return openAnswer;
+    }
+    std::optional<std::string> ChooseSaveFile(QWidget*, const std::string&) override {
+        return saveAnswer;
+    }
+    bool RunGoPage(TFmGoPage&) override { return false; }
+    bool RunEditSel(TFmEditSel&) override { return false; }
+    bool OpenExternally(const std::string&) override { return false; }
+
+    std::optional<std::string> openAnswer;
+    std::optional<std::string> saveAnswer;
+};
 
 class ExplorerWithReadingTest : public ::testing::Test {
 protected:
@@ -52,7 +72,11 @@ protected:
         dir.Write("data/Vellumar.dat",
                   "[general]\nlastdir=" + books + "\nmainexit=1\nbookmax=0\n" + general);
         LoadApplicationState(state, home, "", "/");
-        window = StartWindows(state, MakeBookWindow);
+        window = StartWindows(state, [this](IExplorer& owner, ApplicationState& app) {
+            auto made = std::make_unique<TFmBook>(app, owner, &bookDialogs);
+            IReadingWindow* links = made.get();
+            return ReadingWindowParts{std::move(made), links};
+        });
         explorer = static_cast<TFmMain*>(window.get());
         reading = static_cast<TFmBook*>(explorer->ReadingWindow());
         WaitForPreparation();
@@ -87,8 +111,19 @@ protected:
         return false;
     }
 
+    /// Opens `path` for reading as the reader does: selected in the list, then Enter.
+    void Read(const std::string& path) {
+        ASSERT_TRUE(SelectInList(path));
+        ASSERT_TRUE(explorer->OpenForReading());
+        WaitForPreparation();
+        ASSERT_TRUE(state.readingActive);
+    }
+
+    std::string Settings() const { return testing::ReadAll(home + "Vellumar.dat"); }
+
     testing::TempDir dir;
     testing::ScriptedDialogs dialogs;
+    AnsweredBookDialogs bookDialogs;
     std::string home;
     std::string books;
     ApplicationState state;
@@ -119,6 +154,60 @@ TEST_F(ExplorerWithReadingTest, AddToFavoriteOffersTheEntrySelectedInTheList) {
         explorer->ExecuteCommand(tag::kAddFavorite);
         EXPECT_EQ(offered, selected);
     }
+}
+
+// A book saved under a new name, or opened, in the folder the list shows is read from that new
+// file, though the list was made before the file existed.
+TEST_F(ExplorerWithReadingTest, SaveAsAndOpenFindAFileNewToTheListedFolder) {
+    const std::string book = Book("a.txt", "the first book\r\n");
+    Start();
+    Read(book);
+
+    const std::string copy = books + "copy.txt";
+    bookDialogs.saveAnswer = copy;
+    reading->MenuItemClick(kCmdSaveAs);
+    WaitForPreparation();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+    EXPECT_EQ(testing::ReadAll(copy), "the first book\r\n");
+    EXPECT_EQ(reading->Book().Title(), copy);
+    EXPECT_EQ(explorer->CurrentFile(), copy);
+    ASSERT_NE(explorer->SelectedEntry(), nullptr);
+    EXPECT_EQ(explorer->SelectedEntry()->Path().toStdString(), copy);
+
+    const std::string later = Book("later.txt", "written by another program\r\n");
+    bookDialogs.openAnswer = later;
+    reading->MenuItemClick(kCmdOpenFile);
+    WaitForPreparation();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+    EXPECT_EQ(reading->Book().Title(), later);
+    EXPECT_EQ(reading->Book().Lines().Line(0), "written by another program");
+
+    bookDialogs.openAnswer = books + "never.txt";
+    reading->MenuItemClick(kCmdOpenFile);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "File " + books + "never.txt not found!");
+    EXPECT_EQ(reading->Book().Title(), later) << "the book read stays";
+}
+
+// Browse mode brings back the explorer as the reader left it, maximised included, and a
+// maximised explorer is remembered as one.
+TEST_F(ExplorerWithReadingTest, BrowseModeKeepsAMaximisedExplorerMaximised) {
+    const std::string book = Book("a.txt", "a book\r\n");
+    Start("mainmax=1\n");
+    ASSERT_TRUE(explorer->isMaximized());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Read(book);
+        EXPECT_FALSE(explorer->isVisible());
+        reading->MenuItemClick(kCmdBrowse);
+        EXPECT_TRUE(explorer->isVisible());
+        EXPECT_TRUE(explorer->isMaximized());
+    }
+    Read(book);
+    explorer->close();
+    window.reset();
+    ASSERT_TRUE(SaveApplicationState(state));
+    EXPECT_NE(Settings().find("\nmainmax=1\n"), std::string::npos) << Settings();
 }
 
 }  // namespace
