@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDate>
 #include <QDialog>
 #include <QFileInfo>
@@ -138,6 +140,14 @@ protected:
         ASSERT_NE(focus, nullptr);
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(focus, &press);
+    }
+
+    /// Types `text` key by key into the control that has the focus.
+    void TypeText(const QString& text) {
+        for (const QChar c : text) {
+            const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+            TypeKey(key, Qt::NoModifier, QString(c));
+        }
     }
 
     void Start() {
@@ -387,6 +397,43 @@ TEST_F(ExplorerWindowTest, ThePathBoxTakesSpacesAndItsOwnSelectAll) {
     EXPECT_EQ(folderChooserRuns, 0) << "Ctrl+O in the field opens no folder chooser";
     TypeKey(Qt::Key_Return, Qt::NoModifier);
     EXPECT_EQ(explorer->FileList().Directory().toStdString(), spaced + "/");
+}
+
+// Typing part of a folder of the box's history, or the folder in other letters, goes nowhere:
+// on this system "Sub" and "sub" are two folders.
+TEST_F(ExplorerWindowTest, APartOfAFolderTypedInThePathBoxGoesNowhere) {
+    std::filesystem::create_directories(books + "sub");
+    std::filesystem::create_directories(books + "other");
+    Start();
+    explorer->activateWindow();
+    for (int round = 0; round < 100 && QApplication::activeWindow() != explorer.get(); ++round) {
+        QCoreApplication::processEvents();
+    }
+    PathBox& box = explorer->PathCombo();
+    box.setFocus();
+    box.lineEdit()->clear();
+    TypeText(QString::fromStdString(books + "sub"));
+    TypeKey(Qt::Key_Return, Qt::NoModifier);
+    ASSERT_EQ(explorer->FileList().Directory().toStdString(), books + "sub/");
+    for (const std::string& typed : {books + "s", books + "SUB/", books + "Sub"}) {
+        SCOPED_TRACE(typed);
+        explorer->FileList().SetDirectory(QString::fromStdString(books + "other/"));
+        box.lineEdit()->clear();
+        TypeText(QString::fromStdString(typed));
+        TypeKey(Qt::Key_Return, Qt::NoModifier);
+        EXPECT_EQ(explorer->FileList().Directory().toStdString(), books + "other/");
+        EXPECT_EQ(box.currentText().toStdString(), books + "other/");
+    }
+    // A folder picked from what the box offers is gone to.
+    box.lineEdit()->clear();
+    TypeText(QString::fromStdString(books + "s"));
+    QWidget* offers = box.completer()->popup();
+    ASSERT_TRUE(offers->isVisible());
+    for (int key : {Qt::Key_Down, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);  // the open offers take keys
+        QApplication::sendEvent(offers, &press);
+    }
+    EXPECT_EQ(explorer->FileList().Directory().toStdString(), books + "sub/");
 }
 
 TEST_F(ExplorerWindowTest, HelpAndTheMakersPagesOpenWithTheDesktopsHandler) {
