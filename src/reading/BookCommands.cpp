@@ -78,7 +78,7 @@ std::vector<CommandSpec> BookCommandSpecs() {
         {kCmdOptions, "&Options...             CTRL+T", "Options", false},
         {kCmdInstall, "&Install...", "", false},
         {kCmdAddFavorite, "&Add to Favorite...", "Add to Favorite", false},
-        {kCmdCleanFavorite, "&Clean Farvorite         CTRL+L", "", false},
+        {kCmdCleanFavorite, "&Clean Favorite         CTRL+L", "", false},
         {kCmdNewCard, "&New Card...         CTRL+K", "", false},
         {kCmdCleanCards, "Clean Cards          CTRL+D", "Clean Book Cards", false},
         {kCmdHelp, "&Content              F1", "Help", false},

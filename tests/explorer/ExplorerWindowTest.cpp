@@ -215,8 +215,8 @@ TEST_F(ExplorerWindowTest, TheMenuBarAndTheCaptionsAreTheTablesOwn) {
               "&File &Edit &View &Speed F&avorite &Tools &Help");
     CommandTable& table = explorer->Commands();
     EXPECT_EQ(table.Caption(tag::kOpenDir), "&Open Dir...           CTRL+O");
-    EXPECT_EQ(table.Caption(tag::kPreviewRight), "&Rignt");
-    EXPECT_EQ(table.Caption(tag::kCleanFavorite), "&Clean Farvorite         CTRL+L");
+    EXPECT_EQ(table.Caption(tag::kPreviewRight), "&Right");
+    EXPECT_EQ(table.Caption(tag::kCleanFavorite), "&Clean Favorite         CTRL+L");
     EXPECT_EQ(table.Spec(tag::kCleanCards).hint, "Clean Book Cards");
 }
 
