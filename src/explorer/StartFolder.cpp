@@ -1,9 +1,10 @@
 #include "explorer/StartFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include "explorer/PathText.h"
 
 namespace vellumar {
 
@@ -17,7 +18,7 @@ std::string DefaultStartFolder() {
     if (!folder.endsWith(QLatin1Char('/'))) {
         folder += QLatin1Char('/');
     }
-    return QFile::encodeName(folder).toStdString();
+    return TextToPath(folder);
 }
 
 }  // namespace vellumar

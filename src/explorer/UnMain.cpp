@@ -52,9 +52,10 @@ QRect NormalFrameBounds(const QWidget& window) {
 }
 
 // A control that is typed into: a line edit, or a box with one (whose field passes it the keys).
+// A read-only one, as the folder tree's box, takes no typing.
 bool IsTextField(const QWidget* widget) {
-    if (qobject_cast<const QLineEdit*>(widget) != nullptr) {
-        return true;
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget); field != nullptr) {
+        return !field->isReadOnly();
     }
     const auto* box = qobject_cast<const QComboBox*>(widget);
     return box != nullptr && box->isEditable();

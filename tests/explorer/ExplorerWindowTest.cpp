@@ -397,6 +397,17 @@ TEST_F(ExplorerWindowTest, ThePathBoxTakesSpacesAndItsOwnSelectAll) {
     EXPECT_EQ(folderChooserRuns, 0) << "Ctrl+O in the field opens no folder chooser";
     TypeKey(Qt::Key_Return, Qt::NoModifier);
     EXPECT_EQ(explorer->FileList().Directory().toStdString(), spaced + "/");
+
+    // The folder tree's box is read only: the window's keys stay the window's there.
+    explorer->FileList().SetDirectory(QString::fromStdString(books));
+    auto* tree = explorer->findChild<QLineEdit*>(QStringLiteral("LsDirTreeCombo251"));
+    ASSERT_NE(tree, nullptr);
+    explorer->resize(1800, 600);  // wide enough for the tool bar to show the box
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tree->isVisible());
+    tree->setFocus();
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(explorer->FileList().selectionModel()->selectedRows().size(), 2);
 }
 
 // Typing part of a folder of the box's history, or the folder in other letters, goes nowhere:
