@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libarchive-dev libxml2-dev libpoppler-cpp-dev libpoppler-private-dev libopencc-dev
-    fonts-wqy-microhei fonts-dejavu-core xvfb xauth imagemagick xdotool
+    fonts-wqy-microhei fonts-dejavu-core xvfb xauth imagemagick xdotool openbox
     unicode-data
     dpkg-dev file desktop-file-utils appstream
 )

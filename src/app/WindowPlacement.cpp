@@ -1,7 +1,9 @@
 #include "app/WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
 namespace vellumar {
@@ -61,6 +63,64 @@ QList<QRect> AvailableScreenAreas() {
         }
     }
     return areas;
+}
+
+void PlaceWindowFrame(QWidget& window, const QRect& bounds) {
+    // A move of a top-level window places its frame; a geometry would place its inside, and
+    // leave the title bar above the wanted corner, off the screen at the top.
+    window.resize(bounds.size());
+    window.move(bounds.topLeft());
+}
+
+FrameOnScreens::FrameOnScreens(QWidget& window, ScreenAreas screens)
+    : QObject(&window), window_(window), screens_(std::move(screens)) {
+    window_.installEventFilter(this);
+}
+
+bool FrameOnScreens::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window_) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::Show:
+            pending_ = true;
+            BringFrameOnScreen();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (pending_) {
+                BringFrameOnScreen();
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void FrameOnScreens::BringFrameOnScreen() {
+    constexpr Qt::WindowStates kPlacedByManager =
+        Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    if (!window_.isVisible() || (window_.windowState() & kPlacedByManager) != 0) {
+        pending_ = false;
+        return;
+    }
+    const QRect frame = window_.frameGeometry();
+    const QRect inside = window_.geometry();
+    if (frame == inside) {
+        return;  // not framed yet (or never: then there is no title bar to lose)
+    }
+    pending_ = false;
+    const QRect fitted = FitOnScreens(frame, screens_());
+    if (fitted == frame) {
+        return;
+    }
+    const QSize decoration = frame.size() - inside.size();
+    const QSize insideSize = (fitted.size() - decoration).expandedTo(window_.minimumSize());
+    if (insideSize != inside.size()) {
+        window_.resize(insideSize);
+    }
+    window_.move(fitted.topLeft());
 }
 
 }  // namespace vellumar

@@ -11,12 +11,14 @@ namespace vellumar {
 namespace {
 
 /// Fits a window that took its stored bounds to the screens again, now that its minimum size
-/// is known: a window grown to its minimum may reach off the screen otherwise. A maximised or
-/// full-screen window keeps its normal bounds for later.
+/// is known: a window grown to its minimum may reach off the screen otherwise. Once shown and
+/// framed, its whole frame is kept on the screens. A maximised or full-screen window keeps its
+/// normal bounds for later.
 void KeepOnScreen(QWidget& window, const QList<QRect>& screens) {
     if ((window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
-        window.setGeometry(FitOnScreens(window.geometry(), screens));
+        PlaceWindowFrame(window, FitOnScreens(QRect(window.pos(), window.size()), screens));
     }
+    new FrameOnScreens(window, AvailableScreenAreas);
 }
 
 bool NamedBookIsMissing(const ApplicationState& state) {

@@ -115,6 +115,24 @@ void TLsDirTreeView::FillOnce(QTreeWidgetItem* node) {
     node->sortChildren(0, Qt::AscendingOrder);
 }
 
+QTreeWidgetItem* TLsDirTreeView::ChildNamed(QTreeWidgetItem* node, const QString& name) {
+    FillOnce(node);
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (node->child(i)->text(0) == name) {
+            return node->child(i);
+        }
+    }
+    return nullptr;
+}
+
+void TLsDirTreeView::FillAgain(QTreeWidgetItem* node) {
+    const bool expanded = node->isExpanded();
+    qDeleteAll(node->takeChildren());
+    node->setData(0, kFilledRole, false);
+    FillOnce(node);
+    node->setExpanded(expanded);
+}
+
 void TLsDirTreeView::keyPressEvent(QKeyEvent* event) {
     if (!combo_.HandleKey(event)) {
         QTreeWidget::keyPressEvent(event);
@@ -252,15 +270,16 @@ void TLsDirTreeCombo25::SelectPath(const QString& path) {
         if (head.isEmpty()) {
             continue;
         }
-        tree_->FillOnce(matched);
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; i < matched->childCount() && next == nullptr; ++i) {
-            if (matched->child(i)->text(0) == head) {
-                next = matched->child(i);
-            }
+        QTreeWidgetItem* next = tree_->ChildNamed(matched, head);
+        if (next == nullptr) {
+            // The folder may be newer than the node's reading of its sub-folders.
+            tree_->FillAgain(matched);
+            next = tree_->ChildNamed(matched, head);
         }
         if (next == nullptr) {
-            break;
+            // Part of the path only: the box keeps showing the folder it showed.
+            tree_->setUpdatesEnabled(true);
+            return;
         }
         matched = next;
         tree_->setCurrentItem(matched);

@@ -31,6 +31,10 @@ public:
     QTreeWidgetItem* Root() const { return topLevelItemCount() > 0 ? topLevelItem(0) : nullptr; }
     /// Fills a node the first time it is expanded.
     void FillOnce(QTreeWidgetItem* node);
+    /// Reads the sub-folders of a node again, for folders made since it was filled.
+    void FillAgain(QTreeWidgetItem* node);
+    /// The child of `node` named `name` (filling `node` first), or null.
+    QTreeWidgetItem* ChildNamed(QTreeWidgetItem* node, const QString& name);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

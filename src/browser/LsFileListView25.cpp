@@ -63,9 +63,7 @@ TLsFileListView25::TLsFileListView25(QWidget* parent, std::string tempFolder,
         return operations_ != nullptr && operations_->CanEditCaption(row);
     };
     model_->captionEdited = [this](int row, const QString& caption) {
-        if (operations_ != nullptr) {
-            operations_->CaptionEdited(row, caption);
-        }
+        NoteCaptionEdited(row, caption);
     };
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -342,6 +340,20 @@ void TLsFileListView25::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
+void TLsFileListView25::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // A refused name is told in a message box, which has the keyboard while the editor closes;
+    // when the window gets it back the editor is gone, and the keys would go to whatever
+    // follows it. They belong to the list again, unless the user has moved on to another
+    // control of the window.
+    QWidget* focus = window()->focusWidget();
+    const bool keysWereHere =
+        focus == nullptr || (editor != nullptr && (focus == editor || editor->isAncestorOf(focus)));
+    QTreeView::closeEditor(editor, hint);
+    if (keysWereHere && focusPolicy() != Qt::NoFocus) {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void TLsFileListView25::ShowListing() {
     setUpdatesEnabled(false);
     model_->Refresh();
@@ -439,6 +451,29 @@ void TLsFileListView25::NoteCurrentChange(const QModelIndex& current) {
         current.row() < static_cast<int>(state_.Entries().size())) {
         selectedFile_ = state_.Entries()[static_cast<std::size_t>(current.row())].Path();
     }
+}
+
+void TLsFileListView25::NoteCaptionEdited(int row, const QString& caption) {
+    if (operations_ == nullptr) {
+        return;
+    }
+    const auto pathAt = [this](int at) {
+        const auto& entries = state_.Entries();
+        return at >= 0 && at < static_cast<int>(entries.size())
+                   ? entries[static_cast<std::size_t>(at)].Path()
+                   : QString();
+    };
+    const QString before = pathAt(row);
+    operations_->CaptionEdited(row, caption);
+    const QString after = pathAt(row);
+    if (after.isEmpty() || after == before) {
+        return;  // refused, or nothing changed
+    }
+    // A change of an entry's text makes it the current file, as a change of its selection does.
+    if (selectionModel()->hasSelection()) {
+        selectedFile_ = after;
+    }
+    emit OnItemRenamed(row);
 }
 
 int TLsFileListView25::FirstSelectedRow() const {

@@ -124,10 +124,13 @@ signals:
     void OnClick();
     void OnDblClick();
     void OnSelectItem(int row, bool selected);
+    /// The entry at `row` was renamed on disk and shows its new name and path.
+    void OnItemRenamed(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void ShowListing();
@@ -136,6 +139,7 @@ private:
     void SelectRow(int row);
     void NoteSelectionChange(const QItemSelection& selected, const QItemSelection& deselected);
     void NoteCurrentChange(const QModelIndex& current);
+    void NoteCaptionEdited(int row, const QString& caption);
     int FirstSelectedRow() const;
 
     FileListState state_;

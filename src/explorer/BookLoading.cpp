@@ -83,6 +83,11 @@ bool TFmMain::OpenPath(const std::string& path, bool silent) {
     list_->SetDirectory(PathToText(ParentPart(path)));
     cbPath_->ShowFolder(list_->Directory());
     if (!SelectPath(path)) {
+        // The folder may have been listed before the file was written (a book saved under a
+        // new name, a file another program made): it is read again before giving up.
+        list_->UpdateFileList();
+    }
+    if (!SelectPath(path)) {
         if (!silent) {
             NotFound(path);
         }

@@ -61,6 +61,13 @@ void TFmMain::ExecuteCommand(int tag) {
     if (table_.Has(tag) && !table_.Enabled(tag) && IsUnbuiltExplorerCommand(tag)) {
         return;
     }
+    if (tag == tag::kAddFavorite) {
+        // What is added is the entry selected in the list: a folder or an archive has no
+        // preview, and the file previewed before it is not the one the reader points at.
+        if (const FileEntry* entry = SelectedEntry(); entry != nullptr) {
+            currentFile_ = TextToPath(entry->Path());
+        }
+    }
     if (RunRegistered(tag)) {
         RefreshCommandStates();
         return;

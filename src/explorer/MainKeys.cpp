@@ -59,7 +59,7 @@ KeyDecision VisibleWindowKey(int key, Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 KeyDecision MapExplorerKey(int key, Qt::KeyboardModifiers modifiers, bool menuLoop,
-                           bool& dialogShown, bool windowVisible) {
+                           bool& dialogShown, KeyContext context) {
     modifiers &= ~Qt::KeypadModifier;
     if (menuLoop) {
         return {};
@@ -73,7 +73,7 @@ KeyDecision MapExplorerKey(int key, Qt::KeyboardModifiers modifiers, bool menuLo
     }
     dialogShown = false;
     KeyDecision shared = SharedKey(key, modifiers);
-    if (shared.action != KeyAction::PassOn || !windowVisible) {
+    if (shared.action != KeyAction::PassOn || context != KeyContext::Window) {
         return shared;
     }
     return VisibleWindowKey(key, modifiers);

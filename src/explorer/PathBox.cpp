@@ -1,5 +1,7 @@
 #include "explorer/PathBox.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +15,13 @@ PathBox::PathBox(std::function<void(const QString&)> goTo, std::function<QString
     setInsertPolicy(QComboBox::NoInsert);
     setFixedWidth(185);
     setMinimumContentsLength(20);
+    // The history's folders are offered while a name is typed, but only a folder typed out in
+    // full or picked from the offers is gone to: part of a name goes nowhere, and neither does
+    // a name in other letters, which is another folder on this system.
+    if (QCompleter* offers = completer()) {
+        offers->setCaseSensitivity(Qt::CaseSensitive);
+        offers->setCompletionMode(QCompleter::PopupCompletion);
+    }
     connect(this, &QComboBox::activated, this, [this](int index) {
         const QString chosen = index >= 0 ? itemText(index) : currentText();
         goTo_(chosen);
@@ -24,6 +33,9 @@ void PathBox::ShowFolder(const QString& folder) {
 }
 
 void PathBox::Confirm() {
+    if (completer() != nullptr && completer()->popup() != nullptr) {
+        completer()->popup()->hide();
+    }
     QString text = currentText();
     if (text.isEmpty()) {
         return;

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
-#include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
 #include "app/ApplicationState.h"
@@ -20,12 +19,13 @@
 #include "explorer/FileOpsLink.h"
 #include "explorer/FileStatus.h"
 #include "explorer/MainCommands.h"
-#include "explorer/MainKeys.h"
 #include "explorer/PathBox.h"
 #include "explorer/PathText.h"
+#include "explorer/StartFolder.h"
 #include "explorer/TrayIcon.h"
 #include "reader/VMBook.h"
 #include "reading/BookSource.h"
+#include "textconv/TextPreparation.h"
 #include "windows/CommandActions.h"
 #include "windows/StatusPanels.h"
 
@@ -36,6 +36,17 @@ constexpr int kPreviewListWidth = 149;
 
 bool IsDrivesFolder(const QString& folder) {
     return folder.toUpper() == QLatin1String("DRIVES");
+}
+
+// The bounds a window has when neither maximised nor minimised, with the corner of its frame, as
+// the start places them.
+QRect NormalFrameBounds(const QWidget& window) {
+    if (!window.isMaximized() && !window.isMinimized()) {
+        return QRect(window.pos(), window.size());
+    }
+    const QRect normal = window.normalGeometry();
+    const QPoint frameEdges = window.geometry().topLeft() - window.pos();
+    return QRect(normal.topLeft() - frameEdges, normal.size());
 }
 
 }  // namespace
@@ -107,6 +118,10 @@ void TFmMain::BuildLayout() {
 }
 
 void TFmMain::ConnectList() {
+    // Dates year first, and only the entries a user works with: hidden and system ones (names
+    // beginning with ".", devices, pipes, broken links) stay out of the explorer's list.
+    list_->SetDateFormat({TDTFormat::dfYMD});
+    list_->SetFileType({TFileAttr::ftReadOnly, TFileAttr::ftArchive, TFileAttr::ftNormal});
     list_->SetZipEnabled(true);
     list_->SetMask(QString::fromStdString(app_.fileTypes.ListMask()));
     // The list reads the types the user added, so what it lists it can also load; a file of no
@@ -120,6 +135,13 @@ void TFmMain::ConnectList() {
         }
     });
     connect(list_, &TLsFileListView25::OnPathChange, this, &TFmMain::OnPathChange);
+    connect(list_, &TLsFileListView25::OnItemRenamed, this, [this](int row) {
+        // The selected entry under its new name: the status, the preview and the title follow.
+        const FileEntry* entry = SelectedEntry();
+        if (entry != nullptr && entry - list_->State().Entries().data() == row) {
+            OnSelectItem();
+        }
+    });
     connect(list_, &TLsFileListView25::OnEnterDown, this, [this] { OpenForReading(); });
     connect(vmBook1_, &TVMBook::doubleClicked, this, [this] { OpenForReading(); });
     connect(vmBook1_, &TVMBook::clicked, this, [this] {
@@ -135,7 +157,9 @@ void TFmMain::ConnectList() {
 void TFmMain::ApplyStartSettings() {
     const GeneralSettings& general = app_.general;
     appTitle_ = windowTitle();
-    setGeometry(general.mainleft, general.maintop, general.mainwidth, general.mainheight);
+    // The stored corner is the frame's: a move places the frame, title bar included.
+    resize(general.mainwidth, general.mainheight);
+    move(general.mainleft, general.maintop);
     if (general.mainmax) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -156,11 +180,15 @@ void TFmMain::ApplyStartSettings() {
     status_->setVisible(general.statusbar);
     SetViewStyle(tag::kDetail);
 
-    const std::string start = general.lastdir.empty() ? app_.programDir : general.lastdir;
-    list_->SetDirectory(PathToText(start));
-    if (list_->Directory().isEmpty()) {
-        // A remembered folder that is gone: the data folder instead, as on a first start.
-        list_->SetDirectory(PathToText(app_.programDir));
+    // A first start shows the user's documents, not the program's data folder; so does a start
+    // whose remembered folder is gone.
+    const QString remembered = PathToText(general.lastdir);
+    if (!remembered.isEmpty()) {
+        list_->SetDirectory(remembered);
+    }
+    const bool gone = !IsDrivesFolder(remembered) && IsDrivesFolder(list_->Directory());
+    if (remembered.isEmpty() || gone) {
+        list_->SetDirectory(PathToText(DefaultStartFolder()));
     }
     cbPath_->ShowFolder(list_->Directory());
     RefreshCommandStates();
@@ -182,9 +210,24 @@ void TFmMain::OnSelectItem() {
     const bool readable = entry != nullptr && IsReadable(*entry);
     table_.SetEnabled(tag::kReadMode, readable);
     actions_->Sync();
-    if (readable && !app_.readingActive) {
-        LoadBook(*vmBook1_, true, false);
+    if (app_.readingActive || entry == nullptr) {
+        return;
     }
+    if (readable) {
+        LoadBook(*vmBook1_, true, false);
+    } else {
+        ClearPreview();
+    }
+}
+
+void TFmMain::ClearPreview() {
+    // A folder, an archive or ".." has no text: the last book's would pass for theirs.
+    if (vmBook1_->Loading()) {
+        TextPreparation::Shared()->StopPreparation();  // it would bring the text back
+    }
+    vmBook1_->SetLines({});
+    vmBook1_->SetTitle(std::string());
+    setWindowTitle(appTitle_);
 }
 
 const FileEntry* TFmMain::SelectedEntry() const {
@@ -218,55 +261,6 @@ void TFmMain::ShowFileStatus(StatusPanels& panels) {
         panels.SetText(5, QString());
         panels.SetText(6, QString());
     }
-}
-
-bool TFmMain::eventFilter(QObject* watched, QEvent* event) {
-    // The window sees every key and wheel turn before the control that has the focus.
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::Wheel) {
-        return false;
-    }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != this || QApplication::activePopupWidget()) {
-        return false;
-    }
-    // A name being edited in the file list takes every key it is typed with (spaces, Esc).
-    if (type == QEvent::KeyPress && widget != list_ && list_->isAncestorOf(widget)) {
-        return false;
-    }
-    if (type == QEvent::Wheel) {
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (delta != 0) {
-            vmBook1_->TurnPage(delta < 0 ? 1 : -1, PageMove::Relative);
-        }
-        return true;
-    }
-    return HandleKey(*static_cast<QKeyEvent*>(event));
-}
-
-bool TFmMain::HandleKey(QKeyEvent& event) {
-    const bool menuLoop = menuBar()->activeAction() != nullptr;
-    const KeyDecision decision =
-        MapExplorerKey(event.key(), event.modifiers(), menuLoop, flags_.dialogShown, isVisible());
-    switch (decision.action) {
-        case KeyAction::PassOn:
-            return false;
-        case KeyAction::Swallow:
-            return true;
-        case KeyAction::Command:
-            ExecuteCommand(decision.tag);
-            return true;
-        case KeyAction::Minimize:
-            MinimizeApplication();
-            return true;
-        case KeyAction::PreviewForward:
-            vmBook1_->TurnPage(1, PageMove::Relative);
-            return true;
-        case KeyAction::PreviewBack:
-            vmBook1_->TurnPage(-1, PageMove::Relative);
-            return true;
-    }
-    return false;
 }
 
 void TFmMain::showEvent(QShowEvent* event) {
@@ -303,7 +297,7 @@ void TFmMain::RestoreFromTray() {
         return;
     }
     if (front == this) {
-        showNormal();
+        ShowAsLeft();
     } else {
         reading_->ShowForReading();
     }
@@ -311,9 +305,15 @@ void TFmMain::RestoreFromTray() {
     front->activateWindow();
 }
 
+void TFmMain::ShowAsLeft() {
+    // Shown again as the reader left it: a maximised window stays maximised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+}
+
 void TFmMain::ShowExplorer() {
     app_.readingActive = false;
-    showNormal();
+    ShowAsLeft();
     raise();
     activateWindow();
     OnSelectItem();
@@ -364,7 +364,7 @@ void TFmMain::StoreCloseSettings() {
         reading_->Book().SetLayoutEnabled(false);
     }
     general.mainmax = isMaximized();
-    const QRect bounds = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const QRect bounds = NormalFrameBounds(*this);
     if (bounds.isValid()) {
         general.mainwidth = bounds.width();
         general.mainheight = bounds.height();

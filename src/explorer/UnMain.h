@@ -114,10 +114,16 @@ private:
     void ApplyStartSettings();
     void ConnectList();
     void OnSelectItem();
+    /// Empties the preview and the title it gave the window.
+    void ClearPreview();
     void OnPathChange();
-    bool HandleKey(QKeyEvent& event);
     void StoreCloseSettings();
     void RestoreFromTray();
+    /// Shows the window hidden or minimised before, maximised when it was.
+    void ShowAsLeft();
+
+    // MainKeyEvents.cpp: every key and wheel turn of the window, before the focused control
+    bool HandleKey(QKeyEvent& event, bool inTextField);
 
     // MainMenus.cpp: menus and tool bars from the command table
     void BuildMenus();

@@ -87,7 +87,7 @@ TEST_F(CollectionsStartupTest, BothWindowsShowTheFavoritesAndOfferTheCommands) {
     ASSERT_NE(collections, nullptr);
     ASSERT_TRUE(state->readingActive);
     const std::vector<std::string> expected = {"&Add to Favorite...",
-                                               "&Clean Farvorite         CTRL+L", "-", "novel"};
+                                               "&Clean Favorite         CTRL+L", "-", "novel"};
     EXPECT_EQ(FavoriteEntries(explorer->menuBar()), expected);
     EXPECT_EQ(FavoriteEntries(reading->MenuBar()),
               (std::vector<std::string>{"&Add to Favorite...", "&Clean Favorite          CTRL+L",

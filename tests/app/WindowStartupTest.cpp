@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTabWidget>
 #include <QWidget>
 #include <csignal>
@@ -244,6 +246,56 @@ TEST_F(WindowStartupTest, CancellingTheQuestionAboutChangesKeepsTheProgramRunnin
     explorer->ExecuteCommand(17);
     EXPECT_TRUE(explorer->ClosedForGood());
     EXPECT_EQ(reading->storedState, 1);
+}
+
+// The stored corner is the frame's, title bar included: a window stored at the screen's corner
+// shows its title bar, and one stored against the screen's lower right keeps its frame on it.
+TEST_F(WindowStartupTest, EachWindowsWholeFrameLiesOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QPoint corner;
+    };
+    const Case cases[] = {
+        {"the default corner", screen.topLeft() + QPoint(10, 10)},
+        {"the screen's corner", screen.topLeft()},
+        {"against the lower right", screen.bottomRight() - QPoint(620, 460) + QPoint(1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state = std::make_unique<ApplicationState>();
+        WriteSettings("lastdir=" + books + "\nmainexit=1\nbookmax=0\nmainleft=" +
+                      std::to_string(c.corner.x()) + "\nmaintop=" + std::to_string(c.corner.y()) +
+                      "\nbookleft=" + std::to_string(c.corner.x()) +
+                      "\nbooktop=" + std::to_string(c.corner.y()) + "\n");
+        LoadApplicationState(*state, home, "", "/");
+        window = StartWindows(*state, MakeBookWindow);
+        explorer = static_cast<TFmMain*>(window.get());
+        QWidget* reader = explorer->ReadingWindow()->Widget();
+        explorer->ReadingWindow()->ShowForReading();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+        for (QWidget* shown : {static_cast<QWidget*>(explorer), reader}) {
+            SCOPED_TRACE(shown->objectName().toStdString());
+            ASSERT_TRUE(shown->isVisible());
+            EXPECT_NE(shown->frameGeometry(), shown->geometry()) << "framed";
+            EXPECT_TRUE(screen.contains(shown->frameGeometry()))
+                << shown->frameGeometry().x() << "," << shown->frameGeometry().y() << " "
+                << shown->frameGeometry().width() << "x" << shown->frameGeometry().height();
+        }
+        if (c.corner == screen.topLeft() + QPoint(10, 10)) {
+            EXPECT_EQ(explorer->pos(), c.corner) << "the frame where it was stored";
+            EXPECT_EQ(reader->pos(), c.corner);
+        }
+        const QPoint kept = explorer->pos();
+        reader->hide();
+        Stop();
+        EXPECT_NE(Settings().find("\nmainleft=" + std::to_string(kept.x()) + "\n"),
+                  std::string::npos);
+        EXPECT_NE(Settings().find("\nmaintop=" + std::to_string(kept.y()) + "\n"),
+                  std::string::npos);
+    }
 }
 
 TEST(SignalPipeTest, InterruptTermAndHangUpArriveOnTheEventLoop) {

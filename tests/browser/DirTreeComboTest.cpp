@@ -75,6 +75,22 @@ TEST_F(DirTreeComboTest, SelectPathLeavesTheTreeAloneForWhatIsNotAFolder) {
     EXPECT_EQ(combo.text(), "books");
 }
 
+// A path whose folders the tree finds only in part changes nothing; one of a folder made since
+// its parent was read is found once the parent is read again.
+TEST_F(DirTreeComboTest, SelectPathChangesNothingOnAPartialMatch) {
+    combo.SelectPath(Q("books/novels/"));
+    ASSERT_EQ(combo.text(), "novels");
+    for (const QString& partial : {Q("books/./poems/"), Q("books/poems/../novels/")}) {
+        combo.SelectPath(partial);
+        EXPECT_EQ(combo.text().toStdString(), "novels") << partial.toStdString();
+        EXPECT_EQ(combo.SelectedPath(), Q("books/novels/")) << partial.toStdString();
+    }
+    fs::create_directories(dir.Path() / "books/novels/fresh");
+    combo.SelectPath(Q("books/novels/fresh/"));
+    EXPECT_EQ(combo.text().toStdString(), "fresh");
+    EXPECT_EQ(combo.SelectedPath(), Q("books/novels/fresh/"));
+}
+
 TEST_F(DirTreeComboTest, ChoosingANodeSendsTheLinkedListThereAndTheListIsFollowed) {
     TLsFileListView25 list(nullptr, temp.Path().string());
     list.SetDirTree(&combo);

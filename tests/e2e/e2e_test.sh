@@ -39,6 +39,13 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 xdotool getdisplaygeometry >/dev/null || { cat "$work/xvfb.log" >&2; echo "FAIL: no display" >&2; exit 1; }
+# A window manager where there is one: message boxes then take and give back the keyboard as
+# on a desktop.
+if command -v openbox >/dev/null; then
+    openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    sleep 0.5
+fi
 
 fail() {
     echo "FAIL: $*" >&2
@@ -71,6 +78,46 @@ start_reader() {
     [ -n "$window" ] || { cat "$log" "$work/xvfb.log" >&2; fail "no reading window for $book"; }
     echo "window $window: $(xdotool getwindowname "$window")" >&2
     echo "$pid $window"
+}
+
+# Starts the program on a folder with its own data folder and waits for the explorer. Prints
+# the process id and the window.
+start_explorer() {
+    local home=$1 folder=$2 log=$3
+    VELLUMAR_HOME=$home "$program" "$folder" >"$log" 2>&1 &
+    local pid=$!
+    local window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Vellumar$' 2>/dev/null | head -1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { cat "$log" "$work/xvfb.log" >&2; fail "no explorer for $folder"; }
+    echo "$pid $window"
+}
+
+# Waits until a visible window of process $1 has a title matching $2; prints its id.
+wait_window() {
+    local pid=$1 title=$2 window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --all --onlyvisible --pid "$pid" --name "$title" 2>/dev/null | head -1 || true)
+        [ -n "$window" ] && { echo "$window"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Whether process $1 shows a window titled $2 now.
+shows_window() {
+    [ -n "$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true)" ]
+}
+
+# Types keys into whatever window has the keyboard, as a user does.
+type_keys() {
+    for key in "$@"; do
+        xdotool key --delay 80 "$key"
+        sleep 0.15
+    done
 }
 
 # Sends keys to a window of the program.
@@ -120,8 +167,55 @@ case_two_instances() {
     grep -q "second.txt" "$home/Vellumar.dat" || fail "second book not among the recent files"
 }
 
+# A rename refused for a name that is taken leaves the keys with the list: Down moves on.
+case_refused_rename() {
+    local home=$work/rename books=$work/rename-books
+    mkdir -p "$home" "$books"
+    make_book "$books/a.txt" "First"
+    make_book "$books/b.txt" "Second"
+    make_book "$books/c.txt" "Third"
+    read -r pid window < <(start_explorer "$home" "$books" "$work/rename.log")
+    pids+=("$pid")
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    type_keys Down
+    wait_window "$pid" "^$books/a.txt - Vellumar\$" >/dev/null || fail "a.txt not selected"
+    type_keys F2 ctrl+a
+    xdotool type --delay 50 "b.txt"
+    type_keys Return
+    wait_window "$pid" '^Error$' >/dev/null || fail "no message for a name that is taken"
+    type_keys Return
+    for _ in $(seq 50); do shows_window "$pid" '^Error$' || break; sleep 0.1; done
+    type_keys Down
+    wait_window "$pid" "^$books/b.txt - Vellumar\$" >/dev/null ||
+        fail "Down after the refused rename did not move on: $(xdotool getwindowname "$window")"
+    [ -f "$books/a.txt" ] || fail "a.txt was renamed"
+    grep -q "^Second" "$books/b.txt" || fail "b.txt was overwritten"
+    end_program "$pid"
+}
+
+# Save As into the folder the explorer lists: the new file is read, with no "not found".
+case_save_as_same_folder() {
+    local home=$work/saveas books=$work/saveas-books
+    mkdir -p "$home" "$books"
+    make_book "$books/a.txt" "Saved"
+    read -r pid window < <(start_reader "$home" "$books/a.txt" "$work/saveas.log")
+    pids+=("$pid")
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    type_keys ctrl+s
+    wait_window "$pid" '^Save As$' >/dev/null || fail "no Save As dialog"
+    type_keys ctrl+a
+    xdotool type --delay 50 "copy.txt"
+    type_keys Return
+    wait_window "$pid" "^$books/copy.txt - Vellumar\$" >/dev/null ||
+        fail "the saved copy is not the book read: $(xdotool getwindowname "$window")"
+    shows_window "$pid" '^Information$' && fail "a message came up after Save As"
+    # The text is what counts here; line ends are the saving's own business.
+    tr -d '\r' <"$books/copy.txt" | cmp -s - "$books/a.txt" || fail "the copy differs from the book"
+    end_program "$pid"
+}
+
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(two_instances)
+[ ${#cases[@]} -gt 0 ] || cases=(two_instances refused_rename save_as_same_folder)
 for name in "${cases[@]}"; do
     echo "== $name"
     "case_$name"

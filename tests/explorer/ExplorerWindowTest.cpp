@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDate>
 #include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "ExplorerFixture.h"
+#include "TestEnvironment.h"
 #include "explorer/FileStatus.h"
 #include "explorer/MainCommands.h"
 #include "explorer/MainKeys.h"
@@ -67,45 +72,57 @@ TEST(FileStatusTest, SizesCountInThousandsAndThePlaceCountsReadableFilesOnly) {
     EXPECT_TRUE(IsReadable(entries[2]));
 }
 
-TEST(ExplorerKeysTest, TheKeyMapFollowsTheDialogFlagAndTheWindowsVisibility) {
+TEST(ExplorerKeysTest, TheKeyMapFollowsTheDialogFlagAndWhereTheKeyWasTyped) {
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
         bool dialogShown;
-        bool visible;
+        KeyContext context;
         KeyAction action;
         int tag;
         bool dialogAfter;
     };
     const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const KeyContext window = KeyContext::Window;
+    const KeyContext field = KeyContext::TextField;
+    const KeyContext reading = KeyContext::Reading;
     const Case cases[] = {
         // The Esc that closed a dialog does nothing; the next one minimises.
-        {Qt::Key_Escape, none, true, true, KeyAction::Swallow, 0, false},
-        {Qt::Key_Escape, none, false, true, KeyAction::Minimize, 0, false},
-        {Qt::Key_F1, none, true, true, KeyAction::Command, tag::kContents, false},
-        {Qt::Key_T, Qt::ControlModifier, false, false, KeyAction::Command, tag::kOptions, false},
-        {Qt::Key_B, Qt::ControlModifier, false, true, KeyAction::Command, tag::kUseBookmark, false},
-        {Qt::Key_Space, none, false, true, KeyAction::PreviewForward, 0, false},
-        {Qt::Key_Space, Qt::ShiftModifier, false, true, KeyAction::PreviewBack, 0, false},
-        {Qt::Key_O, Qt::ControlModifier, false, true, KeyAction::Command, tag::kOpenDir, false},
-        {Qt::Key_A, Qt::ControlModifier, false, true, KeyAction::Command, tag::kSelectAll, false},
+        {Qt::Key_Escape, none, true, window, KeyAction::Swallow, 0, false},
+        {Qt::Key_Escape, none, false, window, KeyAction::Minimize, 0, false},
+        {Qt::Key_F1, none, true, window, KeyAction::Command, tag::kContents, false},
+        {Qt::Key_T, Qt::ControlModifier, false, reading, KeyAction::Command, tag::kOptions, false},
+        {Qt::Key_B, Qt::ControlModifier, false, window, KeyAction::Command, tag::kUseBookmark,
+         false},
+        {Qt::Key_Space, none, false, window, KeyAction::PreviewForward, 0, false},
+        {Qt::Key_Space, Qt::ShiftModifier, false, window, KeyAction::PreviewBack, 0, false},
+        {Qt::Key_O, Qt::ControlModifier, false, window, KeyAction::Command, tag::kOpenDir, false},
+        {Qt::Key_A, Qt::ControlModifier, false, window, KeyAction::Command, tag::kSelectAll, false},
         // Keys of the explorer's own view do nothing while the reading window is in use.
-        {Qt::Key_Space, none, false, false, KeyAction::PassOn, 0, false},
-        {Qt::Key_O, Qt::ControlModifier, false, false, KeyAction::PassOn, 0, false},
+        {Qt::Key_Space, none, false, reading, KeyAction::PassOn, 0, false},
+        {Qt::Key_O, Qt::ControlModifier, false, reading, KeyAction::PassOn, 0, false},
+        // A text field types its spaces and selects its own text; the window's commands stay.
+        {Qt::Key_Space, none, false, field, KeyAction::PassOn, 0, false},
+        {Qt::Key_Space, Qt::ShiftModifier, false, field, KeyAction::PassOn, 0, false},
+        {Qt::Key_A, Qt::ControlModifier, false, field, KeyAction::PassOn, 0, false},
+        {Qt::Key_O, Qt::ControlModifier, false, field, KeyAction::PassOn, 0, false},
+        {Qt::Key_F1, none, false, field, KeyAction::Command, tag::kContents, false},
+        {Qt::Key_T, Qt::ControlModifier, false, field, KeyAction::Command, tag::kOptions, false},
         // Alt keys belong to the menus and keep the dialog flag.
-        {Qt::Key_F, Qt::AltModifier, true, true, KeyAction::PassOn, 0, true},
-        {Qt::Key_Return, none, false, true, KeyAction::PassOn, 0, false},
+        {Qt::Key_F, Qt::AltModifier, true, window, KeyAction::PassOn, 0, true},
+        {Qt::Key_Return, none, false, window, KeyAction::PassOn, 0, false},
     };
     for (const Case& c : cases) {
         bool dialogShown = c.dialogShown;
         const KeyDecision decision =
-            MapExplorerKey(c.key, c.modifiers, false, dialogShown, c.visible);
+            MapExplorerKey(c.key, c.modifiers, false, dialogShown, c.context);
         EXPECT_EQ(decision.action, c.action) << c.key;
         EXPECT_EQ(decision.tag, c.tag) << c.key;
         EXPECT_EQ(dialogShown, c.dialogAfter) << c.key;
     }
     bool dialogShown = false;
-    EXPECT_EQ(MapExplorerKey(Qt::Key_Escape, Qt::NoModifier, true, dialogShown, true).action,
+    EXPECT_EQ(MapExplorerKey(Qt::Key_Escape, Qt::NoModifier, true, dialogShown, KeyContext::Window)
+                  .action,
               KeyAction::PassOn)
         << "nothing while the menu bar has the keys";
 }
@@ -116,7 +133,78 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(&explorer->FileList(), &press);
     }
+
+    /// A key typed into the control that has the window's focus, going first through the
+    /// window's key map as every key does.
+    void TypeKey(int key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+        QWidget* focus = explorer->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(focus, &press);
+    }
+
+    /// Types `text` key by key into the control that has the focus.
+    void TypeText(const QString& text) {
+        for (const QChar c : text) {
+            const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+            TypeKey(key, Qt::NoModifier, QString(c));
+        }
+    }
+
+    void Start() {
+        ExplorerFixture::Start();
+        explorer->SetFolderChooser([this] {
+            ++folderChooserRuns;
+            return QString();
+        });
+    }
+
+    int folderChooserRuns = 0;
 };
+
+TEST_F(ExplorerWindowTest, AFirstStartShowsTheUsersDocumentsNotTheDataFolder) {
+    const std::string user = dir.Path().string() + "/user";
+    const std::string config = dir.Path().string() + "/config";
+    struct Case {
+        const char* what;
+        std::string lastdir;
+        const char* folder;    ///< made in the home folder first
+        const char* userDirs;  ///< the desktop's user-dirs.dirs, when it has one
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a home folder alone", "", nullptr, nullptr, user + "/"},
+        {"a Documents folder", "", "Documents", nullptr, user + "/Documents/"},
+        {"the desktop's documents", "", "Papers", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n",
+         user + "/Papers/"},
+        {"the desktop's documents are gone", "", nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n",
+         user + "/"},
+        {"a remembered folder that is gone", books + "gone/", nullptr, nullptr, user + "/"},
+        {"the drive list remembered", "Drives", nullptr, nullptr, "Drives"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(user);
+        std::filesystem::remove_all(config);
+        std::filesystem::create_directories(user);
+        std::filesystem::create_directories(config);
+        if (c.folder != nullptr) {
+            std::filesystem::create_directories(user + "/" + c.folder);
+        }
+        if (c.userDirs != nullptr) {
+            dir.Write("config/user-dirs.dirs", c.userDirs);
+        }
+        testing::ScopedEnv homeVariable("HOME", user);
+        testing::ScopedEnv configVariable("XDG_CONFIG_HOME", config);
+        ApplicationState fresh;
+        LoadApplicationState(fresh, home, "", "/");
+        fresh.general.lastdir = c.lastdir;
+        TFmMain window(fresh);
+        EXPECT_EQ(window.FileList().Directory().toStdString(), c.expected);
+        EXPECT_EQ(window.PathCombo().currentText().toStdString(), c.expected);
+        EXPECT_NE(window.FileList().Directory().toStdString(), home);
+    }
+}
 
 TEST_F(ExplorerWindowTest, TheMenuBarAndTheCaptionsAreTheTablesOwn) {
     Start();
@@ -128,8 +216,8 @@ TEST_F(ExplorerWindowTest, TheMenuBarAndTheCaptionsAreTheTablesOwn) {
               "&File &Edit &View &Speed F&avorite &Tools &Help");
     CommandTable& table = explorer->Commands();
     EXPECT_EQ(table.Caption(tag::kOpenDir), "&Open Dir...           CTRL+O");
-    EXPECT_EQ(table.Caption(tag::kPreviewRight), "&Rignt");
-    EXPECT_EQ(table.Caption(tag::kCleanFavorite), "&Clean Farvorite         CTRL+L");
+    EXPECT_EQ(table.Caption(tag::kPreviewRight), "&Right");
+    EXPECT_EQ(table.Caption(tag::kCleanFavorite), "&Clean Favorite         CTRL+L");
     EXPECT_EQ(table.Spec(tag::kCleanCards).hint, "Clean Book Cards");
 }
 
@@ -173,6 +261,28 @@ TEST_F(ExplorerWindowTest, TheEscThatClosedADialogDoesNotMinimiseButTheNextOneDo
     EXPECT_FALSE(explorer->Tray().Shown());
     Key(Qt::Key_Escape);
     EXPECT_TRUE(explorer->isMinimized() || explorer->Tray().Shown());
+}
+
+TEST_F(ExplorerWindowTest, TheListShowsDatesYearFirstAndLeavesHiddenEntriesOut) {
+    const std::string book = Book("a.txt", "a");
+    const std::string locked = Book("locked.txt", "r");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    Book(".hidden.txt", "h");
+    std::filesystem::create_directories(books + ".config");
+    std::filesystem::create_directories(books + "shelf");
+    const auto mtime = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(book, mtime);
+    Start();
+    QStringList captions;
+    for (const FileEntry& entry : explorer->FileList().State().Entries()) {
+        captions << entry.caption;
+    }
+    EXPECT_EQ(captions.join(QLatin1Char(' ')).toStdString(), ".. shelf a.txt locked.txt");
+    ASSERT_TRUE(SelectInList(book));
+    const QString date = explorer->SelectedEntry()->subItems[FileEntry::Date];
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    EXPECT_TRUE(date.startsWith(today)) << date.toStdString();
 }
 
 TEST_F(ExplorerWindowTest, SelectAllSelectsTheFilesAndDoesNothingInTheDriveList) {
@@ -226,6 +336,24 @@ TEST_F(ExplorerWindowTest, TheStatusBarFollowsTheSelection) {
     EXPECT_TRUE(explorer->Commands().Enabled(tag::kReadMode));
 }
 
+TEST_F(ExplorerWindowTest, AFolderAnArchiveOrTheParentEntryClearsThePreview) {
+    const std::string book = Book("a.txt", "the book's own text");
+    std::filesystem::create_directories(books + "shelf");
+    const std::string archive = Book("b.zip", "not really an archive");
+    Start();
+    for (const std::string& other : {books + "shelf", archive, books + ".."}) {
+        SCOPED_TRACE(other);
+        ASSERT_TRUE(SelectInList(book));
+        ASSERT_EQ(explorer->Preview().Lines().Line(0), "the book's own text");
+        ASSERT_TRUE(SelectInList(other));
+        EXPECT_TRUE(explorer->Preview().Lines().Empty());
+        EXPECT_EQ(explorer->Preview().Title(), "");
+        EXPECT_EQ(explorer->windowTitle().toStdString(), "Vellumar");
+        EXPECT_EQ(explorer->Status().Text(2).toStdString(),
+                  std::filesystem::path(other).filename().string());
+    }
+}
+
 TEST_F(ExplorerWindowTest, ThePathBoxGoesToFoldersThatExistAndKeepsThemAsHistory) {
     std::filesystem::create_directories(books + "sub");
     Start();
@@ -244,6 +372,80 @@ TEST_F(ExplorerWindowTest, ThePathBoxGoesToFoldersThatExistAndKeepsThemAsHistory
 
     explorer->ExecuteCommand(tag::kUpDirectory);
     EXPECT_EQ(box.currentText().toStdString(), books);
+}
+
+TEST_F(ExplorerWindowTest, ThePathBoxTakesSpacesAndItsOwnSelectAll) {
+    Book("a.txt", "a");
+    Book("b.txt", "b");
+    const std::string spaced = books + "my books";
+    std::filesystem::create_directories(spaced);
+    Start();
+    PathBox& box = explorer->PathCombo();
+    QLineEdit* field = box.lineEdit();
+    ASSERT_NE(field, nullptr);
+    box.setFocus();
+    field->setText(QString::fromStdString(books + "my"));
+    field->end(false);
+    TypeKey(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    TypeKey(Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
+    EXPECT_EQ(field->text().toStdString(), books + "my  ");
+    field->backspace();
+    field->insert(QStringLiteral("books"));
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText().toStdString(), spaced) << "the field's text, not the files";
+    EXPECT_LE(explorer->FileList().selectionModel()->selectedRows().size(), 1);
+    TypeKey(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(folderChooserRuns, 0) << "Ctrl+O in the field opens no folder chooser";
+    TypeKey(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(explorer->FileList().Directory().toStdString(), spaced + "/");
+
+    // The folder tree's box is read only: the window's keys stay the window's there.
+    explorer->FileList().SetDirectory(QString::fromStdString(books));
+    auto* tree = explorer->findChild<QLineEdit*>(QStringLiteral("LsDirTreeCombo251"));
+    ASSERT_NE(tree, nullptr);
+    explorer->resize(1800, 600);  // wide enough for the tool bar to show the box
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tree->isVisible());
+    tree->setFocus();
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(explorer->FileList().selectionModel()->selectedRows().size(), 2);
+}
+
+// Typing part of a folder of the box's history, or the folder in other letters, goes nowhere:
+// on this system "Sub" and "sub" are two folders.
+TEST_F(ExplorerWindowTest, APartOfAFolderTypedInThePathBoxGoesNowhere) {
+    std::filesystem::create_directories(books + "sub");
+    std::filesystem::create_directories(books + "other");
+    Start();
+    explorer->activateWindow();
+    for (int round = 0; round < 100 && QApplication::activeWindow() != explorer.get(); ++round) {
+        QCoreApplication::processEvents();
+    }
+    PathBox& box = explorer->PathCombo();
+    box.setFocus();
+    box.lineEdit()->clear();
+    TypeText(QString::fromStdString(books + "sub"));
+    TypeKey(Qt::Key_Return, Qt::NoModifier);
+    ASSERT_EQ(explorer->FileList().Directory().toStdString(), books + "sub/");
+    for (const std::string& typed : {books + "s", books + "SUB/", books + "Sub"}) {
+        SCOPED_TRACE(typed);
+        explorer->FileList().SetDirectory(QString::fromStdString(books + "other/"));
+        box.lineEdit()->clear();
+        TypeText(QString::fromStdString(typed));
+        TypeKey(Qt::Key_Return, Qt::NoModifier);
+        EXPECT_EQ(explorer->FileList().Directory().toStdString(), books + "other/");
+        EXPECT_EQ(box.currentText().toStdString(), books + "other/");
+    }
+    // A folder picked from what the box offers is gone to.
+    box.lineEdit()->clear();
+    TypeText(QString::fromStdString(books + "s"));
+    QWidget* offers = box.completer()->popup();
+    ASSERT_TRUE(offers->isVisible());
+    for (int key : {Qt::Key_Down, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);  // the open offers take keys
+        QApplication::sendEvent(offers, &press);
+    }
+    EXPECT_EQ(explorer->FileList().Directory().toStdString(), books + "sub/");
 }
 
 TEST_F(ExplorerWindowTest, HelpAndTheMakersPagesShowInTheProgramsViewer) {
