@@ -5,9 +5,9 @@
 #include "browser/LsFileListView25.h"
 #include "explorer/MainCommands.h"
 #include "explorer/UnMain.h"
-#include "options/DialogPlacement.h"
 #include "options/FmCfg.h"
 #include "options/FmInstall.h"
+#include "platform/qt/DialogPlacement.h"
 #include "textconv/TextPreparation.h"
 
 namespace vellumar {

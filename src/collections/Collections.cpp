@@ -8,13 +8,13 @@
 #include "book/BookText.h"
 #include "browser/ArchivePath.h"
 #include "collections/CollectionFiles.h"
-#include "collections/DialogPlacement.h"
 #include "collections/NotesExport.h"
 #include "collections/StoredText.h"
 #include "collections/UnCard.h"
 #include "collections/UnFavo.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/DialogPlacement.h"
 
 namespace vellumar {
 namespace {

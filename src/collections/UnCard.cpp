@@ -16,9 +16,9 @@
 #include "collections/CollectionFiles.h"
 #include "collections/CollectionTreeView.h"
 #include "collections/DialogFont.h"
-#include "collections/DialogPlacement.h"
 #include "collections/UnSelCdtp.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/DialogPlacement.h"
 
 namespace vellumar {
 namespace {

@@ -12,10 +12,10 @@
 #include "collections/CollectionFiles.h"
 #include "collections/CollectionTreeView.h"
 #include "collections/DialogFont.h"
-#include "collections/DialogPlacement.h"
 #include "collections/FavoriteMenu.h"
 #include "collections/StoredText.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/DialogPlacement.h"
 
 namespace vellumar {
 namespace {

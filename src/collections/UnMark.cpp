@@ -13,9 +13,9 @@
 #include "collections/CollectionFiles.h"
 #include "collections/CollectionTree.h"
 #include "collections/DialogFont.h"
-#include "collections/DialogPlacement.h"
 #include "collections/StoredText.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/DialogPlacement.h"
 
 namespace vellumar {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "collections/CollectionTreeView.h"
 #include "collections/DialogFont.h"
-#include "collections/DialogPlacement.h"
+#include "platform/qt/DialogPlacement.h"
 
 namespace vellumar {
 

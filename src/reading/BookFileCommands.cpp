@@ -12,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/DialogPlacement.h"
 #include "platform/qt/PathText.h"
 #include "reader/BookName.h"
 #include "reader/PreparedVMBook.h"
@@ -27,7 +28,6 @@
 #include "reading/UnGoPage.h"
 #include "textconv/SourceSplice.h"
 #include "textconv/TextPreparation.h"
-#include "windows/DialogPlacement.h"
 
 namespace vellumar {
 namespace {
@@ -337,7 +337,7 @@ void TFmBook::Find() {
         connect(findDialog_, &FindDialog::closed, this, [this] { firstSearch_ = true; });
     }
     if (findDialog_->isHidden()) {
-        PlaceOver(*findDialog_, *this);
+        CentreOver(*findDialog_, this);
     }
     findDialog_->show();
     findDialog_->raise();
@@ -375,7 +375,7 @@ void TFmBook::EditText() {
     editSel_->SetEncoding(book_->Encoding());
     editSel_->SetBytes(book_->GetSelText());
     explorer_.Flags().dialogShown = true;
-    PlaceOver(*editSel_, *this);
+    CentreOver(*editSel_, this);
     if (!dialogs_.RunEditSel(*editSel_) || !editSel_->Changed()) {
         return;
     }

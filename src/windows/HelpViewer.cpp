@@ -4,9 +4,8 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QWindow>
 
-#include "windows/DialogPlacement.h"
+#include "platform/qt/DialogPlacement.h"
 
 namespace vellumar {
 namespace {
@@ -55,9 +54,7 @@ void HelpViewer::ShowPage(const QString& file, const QWidget& owner) {
     if (isHidden()) {
         // The window belongs to the window that asked, not to a hidden one: window managers
         // place and stack a window by the one it belongs to.
-        winId();
-        windowHandle()->setTransientParent(owner.window()->windowHandle());
-        PlaceOver(*this, owner);
+        CentreOver(*this, &owner);
     }
     showNormal();
     raise();

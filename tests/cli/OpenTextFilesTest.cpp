@@ -3,30 +3,19 @@
 // The real explorer and reading window, their dialogs answered by the test.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QThread>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
-#include "app/Lifecycle.h"
+#include "BothWindows.h"
 #include "browser/LsFileListView25.h"
 #include "explorer/UnMain.h"
-#include "platform/CodePage.h"
 #include "reader/VMBook.h"
 #include "reading/BookCommands.h"
 #include "reading/BookDialogs.h"
 #include "reading/UnBook.h"
-#include "textconv/TextPreparation.h"
 
 namespace vellumar {
 namespace {
-
-using testing::ScriptedDialogs;
-using testing::TempDir;
 
 // The open dialog answers with the file the test names.
 class OpenAnswers final : public IBookDialogs {
@@ -45,13 +34,9 @@ public:
     std::optional<std::string> answer;
 };
 
-class OpenTextFilesTest : public ::testing::Test {
+class OpenTextFilesTest : public testing::BothWindows {
 protected:
     void SetUp() override {
-        CodePage::SetRunning(936);
-        home = dir.Path().string() + "/data/";
-        books = dir.Path().string() + "/books/";
-        std::filesystem::create_directories(home);
         readme = dir.Write("books/README", "About this folder\r\nread me first\r\n").string();
         log = dir.Write("books/run.log", "started\r\nstopped\r\n").string();
         text = dir.Write("books/notes.text", "a note\r\n").string();
@@ -62,52 +47,18 @@ protected:
                      .string();
     }
 
-    void TearDown() override {
-        WaitForPreparation();
-        explorer.reset();
-    }
-
     /// Starts the windows as `vellumar ARGUMENT` does.
-    void Start(const std::string& argument) {
-        LoadApplicationState(state, home, argument, books);
-        state.general.bookmax = false;
-        explorer = std::make_unique<TFmMain>(state);
-        auto window = std::make_unique<TFmBook>(state, *explorer, &bookDialogs);
-        reading = window.get();
-        explorer->SetReadingWindow(reading);
-        explorer->AdoptReadingWindow(std::move(window));
-        explorer->CompleteStartup();
-        if (!state.readingActive) {
-            explorer->show();
-        }
-        WaitForPreparation();
-    }
-
-    static void WaitForPreparation() {
-        const auto& preparation = TextPreparation::Shared();
-        for (int round = 0; round < 20000 && preparation->PrepRunning(); ++round) {
-            QCoreApplication::processEvents();
-            QThread::usleep(500);
-        }
-        QCoreApplication::processEvents();
-    }
+    void Start(const std::string& argument) { StartWith(argument, &bookDialogs); }
 
     static std::string Text(TVMBook& book) { return book.Lines().Text(); }
 
     std::string NotText(const std::string& path) const { return path + " is not a text file."; }
 
-    TempDir dir;
-    ScriptedDialogs dialogs;
     OpenAnswers bookDialogs;
-    std::string home;
-    std::string books;
     std::string readme;
     std::string log;
     std::string text;
     std::string binary;
-    ApplicationState state;
-    std::unique_ptr<TFmMain> explorer;
-    TFmBook* reading = nullptr;
 };
 
 TEST_F(OpenTextFilesTest, FromTheCommandLineAndTheOpenDialog) {

@@ -3,24 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QTabWidget>
-#include <QThread>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ScriptedDialogs.h"
-#include "TempDir.h"
+#include "BothWindows.h"
 #include "app/Lifecycle.h"
 #include "app/WindowStartup.h"
 #include "explorer/UnMain.h"
 #include "options/FmCfg.h"
 #include "reading/BookCommands.h"
 #include "reading/UnBook.h"
-#include "textconv/TextPreparation.h"
 
 namespace vellumar {
 namespace {
@@ -36,20 +31,18 @@ struct Shown {
     int page = -1;
 };
 
-class OptionsWindowsTest : public ::testing::Test {
+class OptionsWindowsTest : public testing::BothWindows {
 protected:
     void SetUp() override {
-        home_ = dir_.Path().string() + "/data/";
-        std::filesystem::create_directories(home_);
         std::string text;
         for (int i = 0; i < 100; ++i) {
             text += "line " + std::to_string(i) + "\r\n";
         }
-        book_ = dir_.Write("books/a.txt", text).string();
-        dir_.Write("data/Vellumar.dat",
-                   "[general]\nlastdir=" + dir_.Path().string() + "/books/\nmainexit=1\n");
-        LoadApplicationState(state_, home_, "", "/");
-        window_ = StartWindows(state_, MakeBookWindow);
+        book_ = dir.Write("books/a.txt", text).string();
+        dir.Write("data/Vellumar.dat",
+                  "[general]\nlastdir=" + dir.Path().string() + "/books/\nmainexit=1\n");
+        LoadApplicationState(state, home, "", "/");
+        window_ = StartWindows(state, MakeBookWindow);
         explorer_ = static_cast<TFmMain*>(window_.get());
         reading_ = dynamic_cast<TFmBook*>(explorer_->ReadingWindow());
         options_ = explorer_->findChild<OptionsWindows*>();
@@ -68,20 +61,7 @@ protected:
         window_.reset();
     }
 
-    static void WaitForPreparation() {
-        const auto& preparation = TextPreparation::Shared();
-        for (int round = 0; round < 20000 && preparation->PrepRunning(); ++round) {
-            QCoreApplication::processEvents();
-            QThread::usleep(500);
-        }
-        QCoreApplication::processEvents();
-    }
-
-    testing::TempDir dir_;
-    testing::ScriptedDialogs dialogs_;
-    std::string home_;
     std::string book_;
-    ApplicationState state_;
     std::unique_ptr<QWidget> window_;
     TFmMain* explorer_ = nullptr;
     TFmBook* reading_ = nullptr;

@@ -39,6 +39,21 @@ void BothWindows::Start() {
     explorer->show();
 }
 
+void BothWindows::StartWith(const std::string& argument, IBookDialogs* bookDialogs) {
+    LoadApplicationState(state, home, argument, books);
+    state.general.bookmax = false;
+    explorer = std::make_unique<TFmMain>(state);
+    auto window = std::make_unique<TFmBook>(state, *explorer, bookDialogs);
+    reading = window.get();
+    explorer->SetReadingWindow(reading);
+    explorer->AdoptReadingWindow(std::move(window));
+    explorer->CompleteStartup();
+    if (!state.readingActive) {
+        explorer->show();
+    }
+    WaitForPreparation();
+}
+
 void BothWindows::WaitForPreparation() {
     const auto& preparation = TextPreparation::Shared();
     for (int round = 0; round < 20000 && preparation->PrepRunning(); ++round) {

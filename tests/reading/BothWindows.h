@@ -11,6 +11,7 @@
 
 namespace vellumar {
 
+class IBookDialogs;
 class TFmMain;
 class TFmBook;
 
@@ -26,6 +27,10 @@ protected:
 
     /// Creates both windows and completes the start-up; the explorer shows `books`.
     void Start();
+    /// Starts the windows as `vellumar ARGUMENT` run in `books` does, the reading window asking
+    /// `bookDialogs` for files when given, and waits for the book to be prepared. The explorer
+    /// shows unless a book is being read.
+    void StartWith(const std::string& argument, IBookDialogs* bookDialogs = nullptr);
     /// Runs the UI thread until a background preparation has handed over the whole book.
     static void WaitForPreparation();
 
