@@ -19,6 +19,7 @@
 namespace vellumar {
 
 class CodePointWidths;
+class DoubleByteWidths;
 class LineWrapper;
 class PageTable;
 class TDivThread;
@@ -69,7 +70,8 @@ public:
     int WideCharWidth() const { return wideCharWidth_; }
     /// Sets the width tables of the body font; when they change, a divided book is divided
     /// again so the page table matches the new widths. `narrow` gives the advances of a UTF-8
-    /// book's narrow characters outside ASCII.
+    /// book's narrow characters outside ASCII and measures the double-byte characters of a GBK
+    /// or Big5 book as they are drawn (without it they count the wide width).
     void SetWidths(const std::array<int, 256>& charWidths, int wideCharWidth,
                    std::shared_ptr<const CodePointWidths> narrow = nullptr);
     const std::shared_ptr<const CodePointWidths>& NarrowWidths() const { return narrowWidths_; }
@@ -189,6 +191,8 @@ private:
     std::array<int, 256> charWidths_{};
     int wideCharWidth_ = 0;
     std::shared_ptr<const CodePointWidths> narrowWidths_;
+    /// The double-byte characters of `encoding_` in the font of `narrowWidths_`, when both are.
+    std::shared_ptr<const DoubleByteWidths> pairWidths_;
     int wrapWidth_ = 0;
     int screenLines_ = 0;
 
