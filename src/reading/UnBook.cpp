@@ -417,11 +417,8 @@ void TFmBook::StoreWindowState(GeneralSettings& general) {
     general.bookmax = fullScreen_;
     general.bookwinmax = fullScreen_ ? maximizedBeforeFullScreen_ : isMaximized();
     QRect bounds = normalBounds_;
-    if (!fullScreen_) {
-        bounds = isMaximized() ? normalGeometry() : QRect(pos(), size());
-        if (!bounds.isValid()) {
-            bounds = normalBounds_;
-        }
+    if (!fullScreen_ && !isMaximized()) {
+        bounds = QRect(pos(), size());
     }
     general.bookleft = bounds.left();
     general.booktop = bounds.top();
@@ -451,16 +448,21 @@ void TFmBook::SetFullScreen(bool on) {
             setWindowState(Qt::WindowFullScreen);
         }
     } else {
-        const Qt::WindowState back =
-            maximizedBeforeFullScreen_ ? Qt::WindowMaximized : Qt::WindowNoState;
+        // Back to the normal bounds first and only then maximized again, so that a later
+        // restore returns to them: resizing a maximized window would end its maximized state.
+        // The way back passes through other bounds, which the normal state would remember.
+        const QRect back = KeepOnScreens(normalBounds_, AvailableScreens());
         if (isVisible()) {
-            back == Qt::WindowMaximized ? showMaximized() : showNormal();
+            showNormal();
         } else {
-            setWindowState(back);
+            setWindowState(Qt::WindowNoState);
         }
-        normalBounds_ = KeepOnScreens(normalBounds_, AvailableScreens());
-        resize(normalBounds_.size());
-        move(normalBounds_.topLeft());
+        resize(back.size());
+        move(back.topLeft());
+        normalBounds_ = back;
+        if (maximizedBeforeFullScreen_) {
+            isVisible() ? showMaximized() : setWindowState(Qt::WindowMaximized);
+        }
         layout_->insertWidget(0, controlBar_);
         layout_->addWidget(status_);
         controlBar_->show();
@@ -592,6 +594,24 @@ void TFmBook::changeEvent(QEvent* event) {
         minimizing_ = true;
         explorer_.MinimizeApplication();
         minimizing_ = false;
+    }
+}
+
+void TFmBook::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    RememberNormalBounds();
+}
+
+void TFmBook::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    RememberNormalBounds();
+}
+
+// Qt's own normal geometry is the client area's once the window has been shown, but the
+// position given to `move` before: kept here instead, it stays one thing and never creeps.
+void TFmBook::RememberNormalBounds() {
+    if (isVisible() && !fullScreen_ && windowState() == Qt::WindowNoState) {
+        normalBounds_ = QRect(pos(), size());
     }
 }
 

@@ -80,7 +80,7 @@ public:
 
     void SetFullScreen(bool on);
     bool FullScreen() const { return fullScreen_; }
-    /// The bounds the window returns to when it leaves full screen.
+    /// The bounds the window returns to when it leaves full screen or is restored.
     QRect NormalBounds() const { return normalBounds_; }
     /// Full screen only: the mouse at window height `y` reveals or hides the bars.
     void TrackBarsAt(int y);
@@ -112,6 +112,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Building (BookMenus.cpp).
@@ -135,6 +137,9 @@ private:
     void ShowPopup();
     void PlaceBars();
     void ShowFullScreenNow();
+    /// While the window is normal (neither maximized, minimized nor full screen), its bounds
+    /// are the ones it returns to and that are stored.
+    void RememberNormalBounds();
 
     // Text preparation again (BookDecoding.cpp).
     void ChooseDecoding(int tag);
