@@ -116,6 +116,7 @@ void TBookText::SetGeometry(int width, int lines) {
 }
 
 void TBookText::Reset() {
+    ++resets_;
     StopDivision();
     foundOffset_ = -1;
     pageCount_.store(0, std::memory_order_release);

@@ -108,6 +108,12 @@ public:
     std::int64_t FoundChar() const { return foundChar_; }
 
     bool Dividing() const { return dividing_.load(std::memory_order_acquire); }
+    /// The last division ran to the end of the book with all its lines in, so `PageCount` is
+    /// the book's. Not while a division runs, nor after one that was stopped or that gave up
+    /// waiting for lines still being loaded: such a count is only part of the book.
+    bool DivisionComplete() const {
+        return !Dividing() && divisionComplete_.load(std::memory_order_acquire);
+    }
     bool AbortDivision() const { return abortDivision_.load(std::memory_order_acquire); }
     /// Divide in a background thread (large books) or inline (small books, the preview).
     bool Threaded() const { return threaded_; }
@@ -157,6 +163,9 @@ public:
     void SetGeometry(int width, int lines);
     /// Forgets the find hit and the page table, counts words, divides and lays out again.
     void Reset();
+    /// How many times the book was reset (a new text, an edit): the end of a division that
+    /// began before a load's text came belongs to the text shown before.
+    std::uint64_t Resets() const { return resets_; }
     void StartDivision();
     void StopDivision();
     /// The owner's `Loading` has been cleared: a division waiting for more lines goes on.
@@ -208,6 +217,8 @@ private:
     std::int64_t foundChar_ = 0;
 
     std::atomic<bool> dividing_{false};
+    std::atomic<bool> divisionComplete_{false};
+    std::uint64_t resets_ = 0;
     std::atomic<bool> abortDivision_{false};
     /// The divider is waiting for the loader's next lines.
     std::atomic<bool> awaitingLines_{false};

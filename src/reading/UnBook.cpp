@@ -411,6 +411,7 @@ void TFmBook::BeginLoadGauge() {
     formBeforeConversion_.reset();  // a book is read afresh in the form found for it
     status_->SetGauge(true);
     status_->SetText(kTotPagesPanel, QString());
+    resetsBeforeLoad_ = book_->Book().Resets();
 }
 
 void TFmBook::StoreWindowState(GeneralSettings& general) {
@@ -690,9 +691,19 @@ void TFmBook::OnBookDoubleClicked() {
 
 void TFmBook::OnDivPages() {
     const TBookText& text = book_->Book();
+    book_->Redraw();
+    // A division of the text shown before the load, one that was stopped (a new one follows)
+    // or one that ran ahead of the loading counts no pages of this book: the gauge stays until
+    // a division of the whole of it.
+    if (resetsBeforeLoad_ == text.Resets()) {
+        return;
+    }
+    resetsBeforeLoad_.reset();
+    if (!text.DivisionComplete()) {
+        return;
+    }
     status_->SetText(kTotPagesPanel,
                      QStringLiteral("Tot Pages:%1").arg(text.PageCount() * book_->PageShows()));
-    book_->Redraw();
     status_->SetGauge(false);
     if (const std::optional<std::int64_t> elapsed = explorer_.FinishLoadTimer()) {
         status_->SetText(StatusPanels::kGauge, QStringLiteral("%1 MS").arg(*elapsed));

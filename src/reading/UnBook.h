@@ -216,6 +216,9 @@ private:
     bool maximizedBeforeFullScreen_ = false;
     QRect normalBounds_;
     bool firstSearch_ = true;
+    /// While a load's text has not reached the book: the book's resets when the load began.
+    /// Divisions that end meanwhile are the previous text's.
+    std::optional<std::uint64_t> resetsBeforeLoad_;
     /// Save may write the book back in place: the last accepted edit was made on the plain form
     /// of a text file.
     bool saveAllowed_ = false;
