@@ -27,6 +27,7 @@ void TBookText::StartDivision() {
     // The divider rewrites the table from its first entry: no screen of the old table may be
     // read meanwhile.
     pageCount_.store(0, std::memory_order_release);
+    divisionComplete_.store(false, std::memory_order_release);
     if (!threaded_) {
         Divide();
         owner_.OnDivPages();
@@ -47,6 +48,8 @@ void TBookText::StartDivision() {
 }
 
 void TBookText::StopDivision() {
+    // Whatever comes next (new text, widths or size), the table is no longer the book's whole.
+    divisionComplete_.store(false, std::memory_order_release);
     if (Dividing()) {
         abortDivision_.store(true, std::memory_order_release);
         if (sourceLines_ != nullptr) {
@@ -90,6 +93,7 @@ bool TBookText::DivisionCanProceed() const {
 // thread never sees an entry that is not written yet.
 void TBookText::Divide() {
     if (sourceLines_ == nullptr || screenLines_ <= 0 || wrapWidth_ <= 0 || sourceLines_->Empty()) {
+        divisionComplete_.store(!AbortDivision() && !owner_.Loading(), std::memory_order_release);
         return;
     }
     const bool countWords = wordsPending_.load(std::memory_order_acquire);
@@ -127,6 +131,8 @@ void TBookText::Divide() {
         }
     }
     pageCount_.store(count - 1, std::memory_order_release);
+    divisionComplete_.store(reachedEnd && !AbortDivision() && !owner_.Loading(),
+                            std::memory_order_release);
     published_.Notify();
     if (countWords && reachedEnd) {
         wordCount_.store(words, std::memory_order_release);

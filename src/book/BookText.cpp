@@ -4,6 +4,7 @@
 
 #include "book/CodePointWidths.h"
 #include "book/DivThread.h"
+#include "book/DoubleByteWidths.h"
 #include "book/LineWrapper.h"
 #include "book/PageTable.h"
 #include "book/WordCounter.h"
@@ -23,7 +24,15 @@ void TBookText::SetSourceLines(BookLines* lines) {
 
 void TBookText::SetWidths(const std::array<int, 256>& charWidths, int wideCharWidth,
                           std::shared_ptr<const CodePointWidths> narrow) {
-    if (charWidths == charWidths_ && wideCharWidth == wideCharWidth_ && narrow == narrowWidths_) {
+    const bool measuresPairs = encoding_->IsDoubleByte() && narrow != nullptr;
+    // The pairs measured so far belong to one font and one page; the encoding may have changed
+    // since (it takes effect here).
+    const bool pairsCurrent = measuresPairs
+                                  ? pairWidths_ != nullptr && pairWidths_->Font() == narrow &&
+                                        &pairWidths_->Page() == encoding_
+                                  : pairWidths_ == nullptr;
+    if (charWidths == charWidths_ && wideCharWidth == wideCharWidth_ && narrow == narrowWidths_ &&
+        pairsCurrent) {
         return;
     }
     bool divided = Dividing() || PageCount() > 0;
@@ -31,6 +40,10 @@ void TBookText::SetWidths(const std::array<int, 256>& charWidths, int wideCharWi
     charWidths_ = charWidths;
     wideCharWidth_ = wideCharWidth;
     narrowWidths_ = std::move(narrow);
+    if (!pairsCurrent) {
+        pairWidths_ =
+            measuresPairs ? std::make_shared<DoubleByteWidths>(narrowWidths_, *encoding_) : nullptr;
+    }
     // A page table made with the old widths would cut screens in the wrong places.
     if (divided && wrapWidth_ > 0) {
         pageCount_.store(0, std::memory_order_release);
@@ -40,7 +53,11 @@ void TBookText::SetWidths(const std::array<int, 256>& charWidths, int wideCharWi
 }
 
 LineWrapper TBookText::MakeWrapper() const {
-    return LineWrapper(charWidths_, wideCharWidth_, wrapWidth_, *encoding_, narrowWidths_.get());
+    // Until the next widths come, a changed encoding's pairs count the wide width.
+    const DoubleByteWidths* pairs =
+        pairWidths_ != nullptr && &pairWidths_->Page() == encoding_ ? pairWidths_.get() : nullptr;
+    return LineWrapper(charWidths_, wideCharWidth_, wrapWidth_, *encoding_, narrowWidths_.get(),
+                       pairs);
 }
 
 std::int64_t TBookText::PageStarts(std::int64_t page) const {
@@ -99,6 +116,7 @@ void TBookText::SetGeometry(int width, int lines) {
 }
 
 void TBookText::Reset() {
+    ++resets_;
     StopDivision();
     foundOffset_ = -1;
     pageCount_.store(0, std::memory_order_release);

@@ -19,6 +19,7 @@
 namespace vellumar {
 
 class CodePointWidths;
+class DoubleByteWidths;
 class LineWrapper;
 class PageTable;
 class TDivThread;
@@ -69,7 +70,8 @@ public:
     int WideCharWidth() const { return wideCharWidth_; }
     /// Sets the width tables of the body font; when they change, a divided book is divided
     /// again so the page table matches the new widths. `narrow` gives the advances of a UTF-8
-    /// book's narrow characters outside ASCII.
+    /// book's narrow characters outside ASCII and measures the double-byte characters of a GBK
+    /// or Big5 book as they are drawn (without it they count the wide width).
     void SetWidths(const std::array<int, 256>& charWidths, int wideCharWidth,
                    std::shared_ptr<const CodePointWidths> narrow = nullptr);
     const std::shared_ptr<const CodePointWidths>& NarrowWidths() const { return narrowWidths_; }
@@ -106,6 +108,12 @@ public:
     std::int64_t FoundChar() const { return foundChar_; }
 
     bool Dividing() const { return dividing_.load(std::memory_order_acquire); }
+    /// The last division ran to the end of the book with all its lines in, so `PageCount` is
+    /// the book's. Not while a division runs, nor after one that was stopped or that gave up
+    /// waiting for lines still being loaded: such a count is only part of the book.
+    bool DivisionComplete() const {
+        return !Dividing() && divisionComplete_.load(std::memory_order_acquire);
+    }
     bool AbortDivision() const { return abortDivision_.load(std::memory_order_acquire); }
     /// Divide in a background thread (large books) or inline (small books, the preview).
     bool Threaded() const { return threaded_; }
@@ -155,6 +163,9 @@ public:
     void SetGeometry(int width, int lines);
     /// Forgets the find hit and the page table, counts words, divides and lays out again.
     void Reset();
+    /// How many times the book was reset (a new text, an edit): the end of a division that
+    /// began before a load's text came belongs to the text shown before.
+    std::uint64_t Resets() const { return resets_; }
     void StartDivision();
     void StopDivision();
     /// The owner's `Loading` has been cleared: a division waiting for more lines goes on.
@@ -189,6 +200,8 @@ private:
     std::array<int, 256> charWidths_{};
     int wideCharWidth_ = 0;
     std::shared_ptr<const CodePointWidths> narrowWidths_;
+    /// The double-byte characters of `encoding_` in the font of `narrowWidths_`, when both are.
+    std::shared_ptr<const DoubleByteWidths> pairWidths_;
     int wrapWidth_ = 0;
     int screenLines_ = 0;
 
@@ -204,6 +217,8 @@ private:
     std::int64_t foundChar_ = 0;
 
     std::atomic<bool> dividing_{false};
+    std::atomic<bool> divisionComplete_{false};
+    std::uint64_t resets_ = 0;
     std::atomic<bool> abortDivision_{false};
     /// The divider is waiting for the loader's next lines.
     std::atomic<bool> awaitingLines_{false};

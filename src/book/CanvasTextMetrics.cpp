@@ -13,13 +13,15 @@ CanvasTextMetrics::CanvasTextMetrics(ICanvas& canvas, FontSpec font, const CodeP
 int CanvasTextMetrics::TextWidth(std::string_view bytes) const {
     canvas_.SetFont(font_);
     canvas_.SetEncoding(page_);
-    const CodePage& page = page_;
+    // Line breaks are never drawn, nor part of the character before them.
+    std::string_view text = bytes;
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
     int width = 0;
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t size = page.CharLength(bytes, at);
-        if (bytes[at] != '\r' && bytes[at] != '\n') {  // line breaks are never drawn
-            width += canvas_.TextExtent(bytes.substr(at, size)).cx;
-        }
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t size = page_.CharLength(text, at);
+        width += canvas_.TextExtent(text.substr(at, size)).cx;
         at += size;
     }
     return width;
@@ -42,9 +44,9 @@ CharWidthTable MeasureCharWidths(ICanvas& canvas, const FontSpec& font, const Co
     }
     // "永" holds every kind of stroke: the customary measure of a square character.
     table.wide = page.IsSingleByte() ? widest : canvas.TextExtent(page.FromUtf8("\xE6\xB0\xB8")).cx;
-    if (page.IsUtf8()) {
-        // The bytes from 80 on are no characters of their own here; the narrow characters they
-        // begin are measured one by one, on the canvas as the render draws them.
+    if (!page.IsSingleByte()) {
+        // The bytes from 80 on are no characters of their own here; the characters they begin
+        // are measured one by one, on the canvas as the render draws them.
         table.narrow = std::make_shared<CodePointWidths>([&canvas, font](std::string_view utf8) {
             canvas.SetFont(font);
             canvas.SetEncoding(CodePage::Utf8());

@@ -32,14 +32,15 @@ private:
 struct CharWidthTable {
     std::array<int, 256> widths{};
     int wide = 0;
-    /// On UTF-8: the advances of the narrow characters outside ASCII.
+    /// On UTF-8: the advances of the narrow characters outside ASCII; on a double-byte page:
+    /// the font's measure for the double-byte characters.
     std::shared_ptr<CodePointWidths> narrow;
 };
 
 /// Measures the width tables of `font` on `canvas` (whose font it changes): each byte value as a
 /// one-byte string; the wide width is that of "永" on a double-byte or UTF-8 page, else the
-/// largest single-byte width. On UTF-8, the narrow characters are measured on `canvas` when first
-/// met, so the canvas must outlive the table and serve whichever thread divides.
+/// largest single-byte width. On UTF-8 and double-byte pages, characters are measured on `canvas`
+/// when first met, so the canvas must outlive the table and serve whichever thread divides.
 CharWidthTable MeasureCharWidths(ICanvas& canvas, const FontSpec& font, const CodePage& page);
 
 }  // namespace vellumar

@@ -13,6 +13,11 @@ CodePointWidths::CodePointWidths(Measure measure) : measure_(std::move(measure))
     }
 }
 
+int CodePointWidths::TextWidth(std::string_view utf8) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return measure_(utf8);
+}
+
 int CodePointWidths::MeasureOnce(char32_t code) const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (code < kDirect) {

@@ -11,7 +11,9 @@
 namespace vellumar {
 
 /// Advances of the narrow characters outside ASCII (Latin with marks, Greek, Cyrillic, quotes,
-/// ...) of a UTF-8 book in one font, measured once per code point when first asked for.
+/// ...) of a UTF-8 book in one font, measured once per code point when first asked for; and the
+/// font's measure itself, through which the double-byte characters of a GBK or Big5 book are
+/// measured (`DoubleByteWidths`).
 ///
 /// The wrap rule of a UTF-8 book takes ASCII from the byte table and wide characters at the wide
 /// width; every other character has an advance of its own, which this cache keeps. It is shared
@@ -36,6 +38,8 @@ public:
         }
         return MeasureOnce(code);
     }
+    /// The advance of `utf8` (any text) in the font, measured each time.
+    int TextWidth(std::string_view utf8) const;
 
 private:
     static constexpr char32_t kDirect = 0x10000;

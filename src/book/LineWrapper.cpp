@@ -4,6 +4,7 @@
 
 #include "book/BookText.h"
 #include "book/CodePointWidths.h"
+#include "book/DoubleByteWidths.h"
 #include "book/IdeographicSpace.h"
 #include "book/WordCounter.h"
 #include "platform/CodePage.h"
@@ -19,11 +20,13 @@ bool IsAsciiLetter(unsigned char byte) {
 }  // namespace
 
 LineWrapper::LineWrapper(const std::array<int, 256>& charWidths, int wideCharWidth, int wrapWidth,
-                         const CodePage& page, const CodePointWidths* narrow)
+                         const CodePage& page, const CodePointWidths* narrow,
+                         const DoubleByteWidths* pairs)
     : wrapWidth_(wrapWidth),
       page_(&page),
       utf8_(page.IsUtf8()),
       narrow_(narrow),
+      pairs_(page.IsDoubleByte() ? pairs : nullptr),
       wideWidth_(wideCharWidth) {
     const std::string& wideSpace = page.IsDoubleByte() ? IdeographicSpace(page) : std::string();
     wideSpace_ = wideSpace.size() != 2 ? 0u
@@ -38,11 +41,15 @@ LineWrapper::LineWrapper(const std::array<int, 256>& charWidths, int wideCharWid
             firstLead = firstLead < 0 ? byte : firstLead;
             lastLead = byte;
         }
-        advance_[index] = lead ? wideCharWidth : charWidths[index];
+        advance_[index] = charWidths[index];
     }
     if (firstLead >= 0) {
         firstLead_ = static_cast<unsigned>(firstLead);
         leadSpan_ = static_cast<unsigned>(lastLead - firstLead + 1);
+    }
+    if (!utf8_ && pairs_ == nullptr) {
+        widestByte_ = std::max(*std::max_element(advance_.begin(), advance_.end()),
+                               page.IsDoubleByte() ? (wideWidth_ + 1) / 2 : 0);
     }
     int widthOfW = charWidths[static_cast<unsigned char>('W')];
     // A font without "W" measures it 0: guessing from 1 pixel would overshoot the column by far,
@@ -80,6 +87,10 @@ LineWrapper::Utf8Char LineWrapper::Utf8At(std::string_view text, std::size_t pos
     return {length, advance, length > 1, false};
 }
 
+std::int64_t LineWrapper::PairAdvance(unsigned char lead, unsigned char trail) const {
+    return pairs_ != nullptr ? pairs_->Width(lead, trail) : wideWidth_;
+}
+
 std::int64_t LineWrapper::Measure(std::string_view bytes) const {
     std::int64_t width = 0;
     if (utf8_) {
@@ -92,10 +103,23 @@ std::int64_t LineWrapper::Measure(std::string_view bytes) const {
     }
     for (std::size_t pos = 0; pos < bytes.size();) {
         auto byte = static_cast<unsigned char>(bytes[pos]);
-        width += advance_[byte];
-        pos += IsLead(byte) ? 2 : 1;  // a lone lead byte at the end still counts wide
+        if (IsLead(byte) && pos + 1 < bytes.size()) {
+            width += PairAdvance(byte, static_cast<unsigned char>(bytes[pos + 1]));
+            pos += 2;
+        } else {
+            width += advance_[byte];  // a lead byte at the end is drawn on its own
+            ++pos;
+        }
     }
     return width;
+}
+
+bool LineWrapper::FitsWhole(std::string_view rest) const {
+    // Short lines are most of a poem: the tables may answer without a walk.
+    if (widestByte_ > 0 && static_cast<std::int64_t>(rest.size()) * widestByte_ <= wrapWidth_) {
+        return true;
+    }
+    return Measure(rest) <= wrapWidth_;
 }
 
 // The rule measures growing prefixes: n bytes are kept while the first n + 1 measure less than
@@ -104,12 +128,17 @@ std::int64_t LineWrapper::Measure(std::string_view bytes) const {
 // Meanwhile it remembers the last byte that is not a one-byte ASCII letter: the word rule backs
 // up to just after it.
 //
+// The guess stands even where its bytes reach the column, but never where they would run past
+// it: characters wider than "W" for each of their bytes (replacement marks, symbols of a text
+// read in the wrong encoding) would otherwise be drawn beyond the page's edge. The line then
+// ends before the first character that does not fit.
+//
 // When counting words it also counts the characters and spaces it walks, and takes back those
 // of the bytes that move on to the next display line.
 template <bool kCountWords>
 WrapResult LineWrapper::Scan(std::string_view rest, std::int64_t& words) const {
     const std::size_t size = rest.size();
-    if (guess_ >= size) {
+    if (guess_ >= size && FitsWhole(rest)) {
         if constexpr (kCountWords) {
             words += CountWordsIn(rest, *page_);
         }
@@ -123,7 +152,8 @@ WrapResult LineWrapper::Scan(std::string_view rest, std::int64_t& words) const {
     for (std::size_t pos = 0; pos < size;) {
         auto byte = static_cast<unsigned char>(rest[pos]);
         const std::size_t length = IsLead(byte) && pos + 1 < size ? 2 : 1;
-        width += advance_[byte];
+        width += length == 2 ? PairAdvance(byte, static_cast<unsigned char>(rest[pos + 1]))
+                             : advance_[byte];
         bool space = false;
         if constexpr (kCountWords) {
             // Without branches: an ASCII space pairs with itself, a full-width space is the
@@ -134,9 +164,11 @@ WrapResult LineWrapper::Scan(std::string_view rest, std::int64_t& words) const {
             spaces += space;
             ++characters;
         }
-        if (pos + length >= minimum && width >= wrapWidth_) {
-            // The first prefix that reaches the column ends inside this character.
-            const std::size_t n = std::max(minimum, pos + 1) - 1;
+        const bool past = width > wrapWidth_;
+        if (past || (pos + length >= minimum && width >= wrapWidth_)) {
+            // The first prefix that reaches the column ends inside this character; one that runs
+            // past it, even within the guess, gives the character up.
+            const std::size_t n = past ? pos : std::max(minimum, pos + 1) - 1;
             std::size_t k = n;
             if (length == 1 && IsAsciiLetter(byte)) {
                 // Byte n starts a word that would be cut: move the word to the next line,
@@ -180,7 +212,7 @@ WrapResult LineWrapper::Scan(std::string_view rest, std::int64_t& words) const {
 template <bool kCountWords>
 WrapResult LineWrapper::ScanUtf8(std::string_view rest, std::int64_t& words) const {
     const std::size_t size = rest.size();
-    if (guess_ >= size) {
+    if (guess_ >= size && FitsWhole(rest)) {
         if constexpr (kCountWords) {
             words += CountWordsIn(rest, *page_);
         }
@@ -195,7 +227,7 @@ WrapResult LineWrapper::ScanUtf8(std::string_view rest, std::int64_t& words) con
         const std::size_t length = character.length;
         const std::size_t characterUnits = character.wide ? 2 : 1;
         width += character.advance;
-        if (units + characterUnits >= minimum && width >= wrapWidth_) {
+        if (width > wrapWidth_ || (units + characterUnits >= minimum && width >= wrapWidth_)) {
             // The double-byte rule ends the line at this character's start: the prefix that
             // reaches the column ends on its first byte or, for a wide one, on its lead byte.
             std::size_t k = pos;

@@ -30,6 +30,14 @@ bool IsLineBreak(char byte) {
     return byte == '\r' || byte == '\n';
 }
 
+// The line without the line break a display line that ends its paragraph carries.
+std::string_view WithoutLineBreak(std::string_view line) {
+    while (!line.empty() && IsLineBreak(line.back())) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
 bool MarkCovers(const TextAttr& mark, int line, std::int64_t pos) {
     if (line < mark.firstLine || line > mark.lastLine) {
         return false;
@@ -157,9 +165,12 @@ void PageRenderer::DrawLine(int index, int lineOnPage, int x) {
     const Color paper = look.paperColor;
     const Color ink = look.font.color;
     const auto length = static_cast<std::int64_t>(line.size());
+    // A lead byte just before the line break is a character of its own, as the wrap rule
+    // measured it, not one with the break.
+    const std::string_view text = WithoutLineBreak(line);
     int advance = 0;  // width of the bytes before the current character
     for (std::size_t at = 0; at < line.size();) {
-        std::size_t size = codePage.CharLength(line, at);
+        std::size_t size = at < text.size() ? codePage.CharLength(text, at) : 1;
         std::string_view character = line.substr(at, size);
         auto pos = static_cast<std::int64_t>(at) + 1;
         at += size;

@@ -317,7 +317,9 @@ void TVMBook::TextChanged() {
 void TVMBook::MeasureChars() {
     const CodePage& page = model_->Encoding();
     CharWidthTable table = MeasureCharWidths(measure_, look_.font, page);
-    if (!page.IsUtf8()) {
+    // UTF-8 books measure their narrow characters through it, GBK and Big5 books their
+    // double-byte characters.
+    if (page.IsSingleByte()) {
         narrow_.reset();
     } else if (narrow_ == nullptr || !(narrowFont_ == look_.font)) {
         // The division thread measures too: it gets metrics of its own rather than the canvas

@@ -426,17 +426,15 @@ void TFmBook::BeginLoadGauge() {
     formBeforeConversion_.reset();  // a book is read afresh in the form found for it
     status_->SetGauge(true);
     status_->SetText(kTotPagesPanel, QString());
+    resetsBeforeLoad_ = book_->Book().Resets();
 }
 
 void TFmBook::StoreWindowState(GeneralSettings& general) {
     general.bookmax = fullScreen_;
     general.bookwinmax = fullScreen_ ? maximizedBeforeFullScreen_ : isMaximized();
     QRect bounds = normalBounds_;
-    if (!fullScreen_) {
-        bounds = isMaximized() ? normalGeometry() : QRect(pos(), size());
-        if (!bounds.isValid()) {
-            bounds = normalBounds_;
-        }
+    if (!fullScreen_ && !isMaximized()) {
+        bounds = QRect(pos(), size());
     }
     general.bookleft = bounds.left();
     general.booktop = bounds.top();
@@ -466,16 +464,21 @@ void TFmBook::SetFullScreen(bool on) {
             setWindowState(Qt::WindowFullScreen);
         }
     } else {
-        const Qt::WindowState back =
-            maximizedBeforeFullScreen_ ? Qt::WindowMaximized : Qt::WindowNoState;
+        // Back to the normal bounds first and only then maximized again, so that a later
+        // restore returns to them: resizing a maximized window would end its maximized state.
+        // The way back passes through other bounds, which the normal state would remember.
+        const QRect back = KeepOnScreens(normalBounds_, AvailableScreens());
         if (isVisible()) {
-            back == Qt::WindowMaximized ? showMaximized() : showNormal();
+            showNormal();
         } else {
-            setWindowState(back);
+            setWindowState(Qt::WindowNoState);
         }
-        normalBounds_ = KeepOnScreens(normalBounds_, AvailableScreens());
-        resize(normalBounds_.size());
-        move(normalBounds_.topLeft());
+        resize(back.size());
+        move(back.topLeft());
+        normalBounds_ = back;
+        if (maximizedBeforeFullScreen_) {
+            isVisible() ? showMaximized() : setWindowState(Qt::WindowMaximized);
+        }
         layout_->insertWidget(0, controlBar_);
         layout_->addWidget(status_);
         controlBar_->show();
@@ -624,6 +627,24 @@ void TFmBook::changeEvent(QEvent* event) {
     }
 }
 
+void TFmBook::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    RememberNormalBounds();
+}
+
+void TFmBook::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    RememberNormalBounds();
+}
+
+// Qt's own normal geometry is the client area's once the window has been shown, but the
+// position given to `move` before: kept here instead, it stays one thing and never creeps.
+void TFmBook::RememberNormalBounds() {
+    if (isVisible() && !fullScreen_ && windowState() == Qt::WindowNoState) {
+        normalBounds_ = QRect(pos(), size());
+    }
+}
+
 // --- view and page commands ---------------------------------------------------------------------
 
 void TFmBook::TurnScreens(std::int64_t index, PageMove mode) {
@@ -699,9 +720,19 @@ void TFmBook::OnBookDoubleClicked() {
 
 void TFmBook::OnDivPages() {
     const TBookText& text = book_->Book();
+    book_->Redraw();
+    // A division of the text shown before the load, one that was stopped (a new one follows)
+    // or one that ran ahead of the loading counts no pages of this book: the gauge stays until
+    // a division of the whole of it.
+    if (resetsBeforeLoad_ == text.Resets()) {
+        return;
+    }
+    resetsBeforeLoad_.reset();
+    if (!text.DivisionComplete()) {
+        return;
+    }
     status_->SetText(kTotPagesPanel,
                      QStringLiteral("Tot Pages:%1").arg(text.PageCount() * book_->PageShows()));
-    book_->Redraw();
     status_->SetGauge(false);
     if (const std::optional<std::int64_t> elapsed = explorer_.FinishLoadTimer()) {
         status_->SetText(StatusPanels::kGauge, QStringLiteral("%1 MS").arg(*elapsed));

@@ -82,7 +82,7 @@ public:
 
     void SetFullScreen(bool on);
     bool FullScreen() const { return fullScreen_; }
-    /// The bounds the window returns to when it leaves full screen.
+    /// The bounds the window returns to when it leaves full screen or is restored.
     QRect NormalBounds() const { return normalBounds_; }
     /// Full screen only: the mouse at window height `y` reveals or hides the bars.
     void TrackBarsAt(int y);
@@ -114,6 +114,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Building (BookMenus.cpp).
@@ -139,6 +141,9 @@ private:
     bool KeyBelongsElsewhere(const QWidget& receiver, const QKeyEvent& key) const;
     void PlaceBars();
     void ShowFullScreenNow();
+    /// While the window is normal (neither maximized, minimized nor full screen), its bounds
+    /// are the ones it returns to and that are stored.
+    void RememberNormalBounds();
 
     // Text preparation again (BookDecoding.cpp).
     void ChooseDecoding(int tag);
@@ -218,6 +223,9 @@ private:
     bool maximizedBeforeFullScreen_ = false;
     QRect normalBounds_;
     bool firstSearch_ = true;
+    /// While a load's text has not reached the book: the book's resets when the load began.
+    /// Divisions that end meanwhile are the previous text's.
+    std::optional<std::uint64_t> resetsBeforeLoad_;
     /// Save may write the book back in place: the last accepted edit was made on the plain form
     /// of a text file.
     bool saveAllowed_ = false;

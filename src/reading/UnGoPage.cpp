@@ -1,6 +1,7 @@
 #include "reading/UnGoPage.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,24 @@
 #include <limits>
 
 namespace vellumar {
+namespace {
+
+// Room a title bar takes besides its caption: the window's icon and three buttons, about as wide
+// as the bar is high, and the margins around them.
+int TitleBarChrome(const QFontMetrics& metrics) {
+    return 4 * (metrics.height() + 8) + 24;
+}
+
+// The width a window needs for the window manager to show its whole caption: captions are
+// drawn in a bold face of about the application's size.
+int CaptionWidth(const QWidget& window) {
+    QFont caption = window.font();
+    caption.setBold(true);
+    const QFontMetrics metrics(caption);
+    return metrics.horizontalAdvance(window.windowTitle()) + TitleBarChrome(metrics);
+}
+
+}  // namespace
 
 PageJump GoPageJump(std::int64_t page, int pagesPerScreen, bool fromFirst) {
     const std::int64_t perScreen = std::max(1, pagesPerScreen);
@@ -50,6 +69,10 @@ TFmGoPage::TFmGoPage(QWidget* parent)
     layout->addLayout(numberRow);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The dialog is as small as its contents allow, but never so narrow that the window
+    // manager cuts its caption.
+    const QMargins margins = layout->contentsMargins();
+    group->setMinimumWidth(CaptionWidth(*this) - margins.left() - margins.right());
     number_->setFocus();
 }
 

@@ -9,9 +9,17 @@ class QTimer;
 
 namespace vellumar {
 
+class StatusPanelRow;
+class StatusPanelText;
+
 /// The status bar of both top windows: seven panels, left to right the clock, the file's place
 /// in its folder, its icon and name, size and date, type name, the load gauge or load time, and
 /// the page total. Texts are kept so that tests read them without pixels.
+///
+/// The panels share the bar's width without ever overlapping: each is as wide as its text
+/// while there is room; when there is not, the name gives up its room first, then the chapter,
+/// the type, the size and date, and so on, a panel showing its text cut with "…" (and whole
+/// in its tool tip). The clock and the page total give up theirs last.
 class StatusPanels : public QStatusBar {
     Q_OBJECT
 public:
@@ -39,13 +47,21 @@ public:
     void SetEncodingName(const QString& name);
     QString EncodingName() const;
 
+    /// Every panel from left to right, the icon and the gauge included, shown or not.
+    QList<QWidget*> Panels() const;
+    /// The widget that shows text panel `panel`.
+    QWidget* TextPanel(int panel) const;
+
 private:
-    std::array<QLabel*, kPanels> labels_{};
+    StatusPanelText* AddText(int shrinkRank, bool centred = false);
+
+    StatusPanelRow* row_ = nullptr;
+    std::array<StatusPanelText*, kPanels> labels_{};
     QLabel* icon_ = nullptr;
     QProgressBar* gauge_ = nullptr;
     QTimer* clock_ = nullptr;
-    QLabel* chapter_ = nullptr;
-    QLabel* encoding_ = nullptr;
+    StatusPanelText* chapter_ = nullptr;
+    StatusPanelText* encoding_ = nullptr;
     bool gaugeRunning_ = false;
 };
 

@@ -66,10 +66,12 @@ WrapResult ReferenceWrap(std::string_view line, std::int64_t start, int wrapWidt
         std::int64_t width = 0;
         for (std::int64_t i = 0; i < count; ++i) {
             CharClass cls = page.ClassOf(rest, static_cast<std::size_t>(i));
-            width += cls == CharClass::Lead ? wideWidth
-                     : cls == CharClass::Trail
-                         ? 0
-                         : (rest[static_cast<std::size_t>(i)] == 'W' ? widthOfW : 1);
+            // A lead byte that ends the line is drawn alone, as a single byte.
+            const bool pair = cls == CharClass::Lead && i + 1 < size;
+            width += pair                                       ? wideWidth
+                     : cls == CharClass::Trail                  ? 0
+                     : rest[static_cast<std::size_t>(i)] == 'W' ? widthOfW
+                                                                : 1;
         }
         return width;
     };
@@ -80,8 +82,13 @@ WrapResult ReferenceWrap(std::string_view line, std::int64_t start, int wrapWidt
         return std::isalpha(static_cast<unsigned char>(rest[static_cast<std::size_t>(i)])) != 0;
     };
     std::int64_t n = widthOfW > 0 ? wrapWidth / widthOfW : 0;
-    if (n >= size) {
+    if (n >= size && measure(size) <= wrapWidth) {
         return {size, true};
+    }
+    // The guess stands unless it runs past the column.
+    n = std::min(n, size);
+    while (n > 0 && measure(n) > wrapWidth) {
+        --n;
     }
     while (measure(n + 1) < wrapWidth) {
         if (n + 1 >= size) {

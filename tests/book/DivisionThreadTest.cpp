@@ -151,6 +151,31 @@ TEST(ThreadedDivision, LayoutDoesNotWaitForADividerThatWaitsForLines) {
     EXPECT_GT(rig.book.PageStarts(rig.book.CurPage() + 1), lastLoadedLine);
 }
 
+// The window shows a page total only from a complete division: one that ran to the end of the
+// book with all its lines in.
+TEST(ThreadedDivision, OnlyADivisionOfTheWholeLoadedBookIsComplete) {
+    const std::vector<std::string> lines = LongBook(3000);
+    BookRig rig;
+    rig.book.SetThreaded(true);
+    rig.owner.loading = true;
+    rig.lines.AssignSilently({lines.begin(), lines.begin() + 100});
+    rig.book.SetGeometry(30, 3);
+    rig.book.Reset();
+    EXPECT_FALSE(rig.book.DivisionComplete()) << "still dividing";
+    rig.book.StopDivision();  // as a new size does before it divides again
+    rig.dispatcher.RunPending();
+    EXPECT_GT(rig.book.PageCount(), 0);
+    EXPECT_FALSE(rig.book.DivisionComplete()) << "stopped part of the way";
+
+    rig.lines.AppendSilently(std::vector<std::string>(lines.begin() + 100, lines.end()));
+    rig.owner.loading = false;
+    rig.book.Reset();
+    ASSERT_TRUE(rig.dispatcher.RunUntil([&] { return !rig.book.Dividing(); }));
+    EXPECT_TRUE(rig.book.DivisionComplete());
+    rig.book.StopDivision();
+    EXPECT_FALSE(rig.book.DivisionComplete()) << "a change of the text or the size follows";
+}
+
 TEST(ThreadedDivision, ResizeAndResetRestartIt) {
     BookRig rig;
     rig.book.SetThreaded(true);
