@@ -214,8 +214,27 @@ case_save_as_same_folder() {
     end_program "$pid"
 }
 
+# A book named in GBK shows its name in the title bar, read as its text is.
+case_gbk_title() {
+    local home=$work/gbk books=$work/gbk-books
+    mkdir -p "$home" "$books"
+    local name
+    name=$(printf '长篇小说' | iconv -f UTF-8 -t GBK)
+    {
+        for i in $(seq 1 200); do
+            printf '第%s章 归来\n\n他走过长长的街道，看见了熟悉的灯火。\n\n' "$i"
+        done
+    } | iconv -f UTF-8 -t GBK >"$books/$name.txt"
+    read -r pid window < <(start_reader "$home" "$books/$name.txt" "$work/gbk.log")
+    pids+=("$pid")
+    local title
+    title=$(xdotool getwindowname "$window")
+    [[ "$title" == *"长篇小说.txt - Vellumar" ]] || fail "the title bar reads \"$title\""
+    end_program "$pid"
+}
+
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(two_instances refused_rename save_as_same_folder)
+[ ${#cases[@]} -gt 0 ] || cases=(two_instances refused_rename save_as_same_folder gbk_title)
 for name in "${cases[@]}"; do
     echo "== $name"
     "case_$name"
