@@ -54,7 +54,7 @@ std::string TrashInfoText(std::string_view originalPath, std::time_t when) {
 }
 
 std::string HomeTrashFolder() {
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say.
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
         return ChildPath(data, "Trash");
     }
