@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/ConverterPlugin.h"
+#include "platform/PercentCoding.h"
 
 namespace vellumar::plugin {
 namespace {
@@ -191,33 +192,10 @@ std::vector<std::string> SpineOf(const std::string& package, const std::string& 
     return linear;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::string ResolveHref(const std::string& base, const std::string& href) {
-    std::string decoded;
-    const std::string_view path = std::string_view(href).substr(0, href.find('#'));
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() && HexValue(path[i + 1]) >= 0 &&
-            HexValue(path[i + 2]) >= 0) {
-            decoded += static_cast<char>(HexValue(path[i + 1]) * 16 + HexValue(path[i + 2]));
-            i += 2;
-        } else {
-            decoded += path[i];
-        }
-    }
+    const std::string decoded = PercentDecode(std::string_view(href).substr(0, href.find('#')));
     const std::string joined = decoded.starts_with('/') ? decoded.substr(1) : base + decoded;
     std::vector<std::string> parts;
     std::size_t begin = 0;
